@@ -10,6 +10,7 @@ struct Settings {
   Filter filter = Filter::kNearest;
   Renderer renderer = Renderer::kCpu;
   bool vsync = true;
+  Look look = Look::kPlain;
   Aspect aspect = Aspect::kCrt;
   Scale scale = Scale::kFit;
   int window_width = 960;
@@ -38,6 +39,8 @@ void SetPresentation(Filter filter, Renderer renderer, bool vsync) {
 Filter PictureFilter() { return settings().filter; }
 Renderer ChosenRenderer() { return settings().renderer; }
 bool Vsync() { return settings().vsync; }
+void SetLook(Look look) { settings().look = look; }
+Look PictureLook() { return settings().look; }
 
 void SetPresentToWindow(bool on) { settings().present_to_window = on; }
 bool PresentToWindow() { return settings().present_to_window; }

@@ -24,6 +24,11 @@ void SetPresentation(Filter filter, Renderer renderer, bool vsync);
 Filter PictureFilter();
 Renderer ChosenRenderer();
 bool Vsync();
+// The picture's last step in the window: plain pixels, or the beams and grille
+// of a CRT (host/crt_look.h) where the picture is enlarged enough for them.
+enum class Look { kPlain, kCrt };
+void SetLook(Look look);
+Look PictureLook();
 
 // Whether presented frames are drawn into the window (the default). A recording
 // turns it off: the frames go to the file only.

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/user_warning.h"
+#include "host/crt_look.h"
 #include "host/gpu_probe.h"
 #include "host/last_error.h"
 #include "host/picture_geometry.h"
+#include "host/scale_taps.h"
 #include "host/screen_memory.h"
 #include "host/sdl_window.h"
 #include "host/settings.h"
@@ -18,11 +21,6 @@
 
 namespace host {
 namespace {
-
-struct Tap {
-  int first, second;
-  uint32_t weight;
-};
 
 // The column and row tables of one scaling (source size, target rectangle and
 // filter), kept while they stay the same: rebuilding them is as much work as a
@@ -62,6 +60,20 @@ struct Presenter {
     Uint32 format = 0;
   } overlays[kOverlaySlots];
   ScaleTables tables;
+  CrtLook look;
+  // The look on the GPU: its two terms per picture row as textures, and the
+  // screen rows that weigh them (a quad each, its weight as the vertex colour).
+  struct CrtOnGpu {
+    SDL_Texture* thin = nullptr;
+    SDL_Texture* wide = nullptr;
+    int width = 0, height = 0;
+    Uint32 format = 0;
+    int wide_width = 0, wide_height = 0;
+    Uint32 wide_format = 0;
+    SDL_Rect to{0, 0, 0, 0};
+    std::vector<SDL_Vertex> thin_rows, wide_rows;
+    std::vector<int> corners;
+  } crt;
   // The window surface and the picture's place when the borders were last made
   // black: they stay black until either changes.
   SDL_Surface* bordered = nullptr;
@@ -124,31 +136,6 @@ void NearestXrgb(const uint8_t* pixels, int width, int height, int pitch, SDL_Su
     previous_source = source;
     previous_row = row;
   }
-}
-
-// Where output column (or row) i of `out` samples a picture of `in` pixels that
-// was first enlarged `k` times by nearest neighbour: the two source pixels and
-// the weight (0-256) of the second, as bilinear filtering of the enlarged picture
-// gives them. k = 1 is plain bilinear scaling.
-std::vector<Tap> Taps(int in, int k, int out) {
-  std::vector<Tap> taps(static_cast<size_t>(out));
-  const double big = double(in) * k;
-  for (int i = 0; i < out; ++i) {
-    double u = (i + 0.5) * big / out - 0.5;
-    u = u < 0 ? 0 : u > big - 1 ? big - 1 : u;
-    const int at = int(u);
-    const int next = at + 1 < int(big) ? at + 1 : at;
-    const int a = at / k, b = next / k;
-    taps[size_t(i)] = Tap{a, b, a == b ? 0u : uint32_t((u - at) * 256 + 0.5)};
-  }
-  return taps;
-}
-
-inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w) {
-  const uint32_t v = 256 - w;
-  const uint32_t rb = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
-  const uint32_t g = (((a & 0x00FF00) * v + (b & 0x00FF00) * w) >> 8) & 0x00FF00;
-  return rb | g;
 }
 
 // A whole row blended byte by byte in 16-bit lanes, which the compiler turns into
@@ -217,6 +204,16 @@ void FilteredXrgb(const uint8_t* pixels, int width, int height, int pitch, int k
 SDL_Rect WholeMultiple(int width, int height, const SDL_Rect& to) {
   const int kx = to.w / width > 0 ? to.w / width : 1, ky = to.h / height > 0 ? to.h / height : 1;
   return SDL_Rect{0, 0, kx * width, ky * height};
+}
+
+// Whether the picture shown `shown_height` rows high takes the CRT look; when
+// the look was asked for but the rows are too few, one line says so.
+bool UseCrtLook(int picture_height, int shown_height) {
+  if (PictureLook() != Look::kCrt) return false;
+  if (CrtLookFits(picture_height, shown_height)) return true;
+  WarnUserOnce("--look crt", "the picture is shown less than " + std::to_string(kLeastCrtEnlargement) +
+                                 " times its height, too few rows to draw as beams: it stays plain");
+  return false;
 }
 
 // The part of the overlay that fits the picture's place `to`, and where it
@@ -305,7 +302,12 @@ void PresentOnCpu(SDL_Window* window, Presenter& pr, const FramePixels& f) {
     SDL_BlitScaled(frame, nullptr, screen, &to);
   } else if (!SDL_MUSTLOCK(screen) || SDL_LockSurface(screen) == 0) {
     const auto* pixels = static_cast<const uint8_t*>(source->pixels);
-    if (filter == Filter::kNearest)
+    if (UseCrtLook(f.height, to.h)) {
+      pr.look.Layout(f.width, f.height, to.w, to.h);
+      pr.look.Draw(XrgbPixels{pixels, f.width, f.height, source->pitch},
+                   static_cast<uint8_t*>(screen->pixels) + size_t(to.y) * screen->pitch + size_t(to.x) * 4,
+                   screen->pitch);
+    } else if (filter == Filter::kNearest)
       NearestXrgb(pixels, f.width, f.height, source->pitch, screen, to, pr.tables);
     else if (filter == Filter::kLinear)
       FilteredXrgb(pixels, f.width, f.height, source->pitch, 1, 1, screen, to, pr.tables);
@@ -337,12 +339,78 @@ void DrawOverlaysOnGpu(Presenter& pr, const SDL_Rect& to) {
   }
 }
 
-bool PresentOnGpu(Presenter& pr, const FramePixels& f) {
-  if (!KeptTexture(pr.renderer, pr.frame, pr.frame_width, pr.frame_height, pr.frame_format, f.width, f.height,
-                   SdlFormat(f.bytes_per_pixel)))
+// The look's screen rows as quads over the picture's place, each sampling its
+// picture row of a term texture, its weight as the colour.
+void CrtRows(Presenter::CrtOnGpu& c, const CrtLook& look, int picture_height, const SDL_Rect& to) {
+  c.to = to;
+  c.thin_rows.clear();
+  c.wide_rows.clear();
+  c.corners.clear();
+  for (int y = 0; y < to.h; ++y) {
+    const CrtLook::RowWeights& r = look.Rows()[size_t(y)];
+    const float top = float(to.y + y), bottom = top + 1, left = float(to.x), right = float(to.x + to.w);
+    const float v = (float(r.picture_row) + 0.5f) / float(picture_height);
+    for (auto [rows, weight] : {std::pair{&c.thin_rows, r.thin}, std::pair{&c.wide_rows, r.wide}}) {
+      const SDL_Color colour{weight, weight, weight, 255};
+      rows->push_back(SDL_Vertex{{left, top}, colour, {0, v}});
+      rows->push_back(SDL_Vertex{{right, top}, colour, {1, v}});
+      rows->push_back(SDL_Vertex{{left, bottom}, colour, {0, v}});
+      rows->push_back(SDL_Vertex{{right, bottom}, colour, {1, v}});
+    }
+    const int first = 4 * y;
+    for (int corner : {0, 1, 2, 1, 3, 2}) c.corners.push_back(first + corner);
+  }
+}
+
+// The CRT look drawn by the GPU: the terms made on the CPU at the picture's
+// rows (a fifth of the screen's pixels), the rows weighed and summed by
+// additive blending.
+bool PresentCrtOnGpu(Presenter& pr, const FramePixels& f, const SDL_Rect& to) {
+  Presenter::CrtOnGpu& c = pr.crt;
+  const uint8_t* pixels = f.pixels;
+  int pitch = f.pitch;
+  if (f.bytes_per_pixel != 4) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(f.pixels), f.width, f.height,
+                                                            f.bytes_per_pixel * 8, f.pitch, SdlFormat(f.bytes_per_pixel));
+    SDL_Surface* xrgb = Kept(pr.xrgb, f.width, f.height);
+    const bool converted = frame && xrgb && SDL_BlitSurface(frame, nullptr, xrgb, nullptr) == 0;
+    if (frame) SDL_FreeSurface(frame);
+    if (!converted) return false;
+    pixels = static_cast<const uint8_t*>(xrgb->pixels);
+    pitch = xrgb->pitch;
+  }
+  if (!KeptTexture(pr.renderer, c.thin, c.width, c.height, c.format, to.w, f.height, SDL_PIXELFORMAT_RGB888) ||
+      !KeptTexture(pr.renderer, c.wide, c.wide_width, c.wide_height, c.wide_format, to.w, f.height,
+                   SDL_PIXELFORMAT_RGB888))
     return false;
-  // One upload a frame at the mode's size; the GPU scales and filters.
-  if (SDL_UpdateTexture(pr.frame, nullptr, f.pixels, f.pitch) != 0) return false;
+  pr.look.Layout(f.width, f.height, to.w, to.h);
+  if (std::memcmp(&c.to, &to, sizeof to) != 0 || c.corners.size() != size_t(6 * to.h)) CrtRows(c, pr.look, f.height, to);
+  void *thin = nullptr, *wide = nullptr;
+  int thin_pitch = 0, wide_pitch = 0;
+  if (SDL_LockTexture(c.thin, nullptr, &thin, &thin_pitch) != 0) return false;
+  if (SDL_LockTexture(c.wide, nullptr, &wide, &wide_pitch) != 0) {
+    SDL_UnlockTexture(c.thin);
+    return false;
+  }
+  for (int y = 0; y < f.height; ++y)
+    pr.look.Terms(pixels + size_t(y) * size_t(pitch), static_cast<uint8_t*>(thin) + size_t(y) * thin_pitch,
+                  static_cast<uint8_t*>(wide) + size_t(y) * wide_pitch);
+  SDL_UnlockTexture(c.thin);
+  SDL_UnlockTexture(c.wide);
+  const int corners = int(c.corners.size());
+  for (SDL_Texture* t : {c.thin, c.wide}) {
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
+  }
+  return SDL_RenderGeometry(pr.renderer, c.thin, c.thin_rows.data(), int(c.thin_rows.size()), c.corners.data(),
+                            corners) == 0 &&
+         SDL_RenderGeometry(pr.renderer, c.wide, c.wide_rows.data(), int(c.wide_rows.size()), c.corners.data(),
+                            corners) == 0 &&
+         SDL_RenderGeometry(pr.renderer, c.wide, c.wide_rows.data(), int(c.wide_rows.size()), c.corners.data(),
+                            corners) == 0;
+}
+
+bool PresentOnGpu(Presenter& pr, const FramePixels& f) {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(pr.renderer, &out_w, &out_h);
   const PictureRect place = PlacePicture(f.width, f.height, out_w, out_h, PictureAspect(), PictureScale());
@@ -350,6 +418,17 @@ bool PresentOnGpu(Presenter& pr, const FramePixels& f) {
   SDL_SetRenderTarget(pr.renderer, nullptr);
   SDL_SetRenderDrawColor(pr.renderer, 0, 0, 0, 255);
   SDL_RenderClear(pr.renderer);
+  if (UseCrtLook(f.height, to.h)) {
+    if (!PresentCrtOnGpu(pr, f, to)) return false;
+    DrawOverlaysOnGpu(pr, to);
+    SDL_RenderPresent(pr.renderer);
+    return true;
+  }
+  if (!KeptTexture(pr.renderer, pr.frame, pr.frame_width, pr.frame_height, pr.frame_format, f.width, f.height,
+                   SdlFormat(f.bytes_per_pixel)))
+    return false;
+  // One upload a frame at the mode's size; the GPU scales and filters.
+  if (SDL_UpdateTexture(pr.frame, nullptr, f.pixels, f.pitch) != 0) return false;
   Filter filter = PictureFilter();
   const SDL_Rect whole = WholeMultiple(f.width, f.height, to);
   if (filter == Filter::kSharp && whole.w == to.w && whole.h == to.h) filter = Filter::kNearest;
@@ -380,6 +459,8 @@ bool PresentOnGpu(Presenter& pr, const FramePixels& f) {
 void Release(Presenter& pr) {
   if (pr.frame) SDL_DestroyTexture(pr.frame);
   if (pr.enlarged_texture) SDL_DestroyTexture(pr.enlarged_texture);
+  for (SDL_Texture* t : {pr.crt.thin, pr.crt.wide})
+    if (t) SDL_DestroyTexture(t);
   if (pr.renderer) SDL_DestroyRenderer(pr.renderer);
   if (pr.xrgb) SDL_FreeSurface(pr.xrgb);
   for (const Presenter::OverlayTexture& t : pr.overlays)

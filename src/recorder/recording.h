@@ -28,6 +28,7 @@ class Recording {
     int fps = 60;
     bool encode = true;             // false: convert the frames but write nothing (benchmarks)
     std::vector<Chapter> chapters;  // in demo time
+    bool crt_look = false;          // the CRT look at the video's size (never in lossless files)
   };
   static constexpr int kSampleRate = 48000;  // the mixer's rate without a device
 

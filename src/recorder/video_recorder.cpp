@@ -18,6 +18,7 @@ extern "C" {
 #include <vector>
 
 #include "base/pixel_bytes.h"
+#include "host/crt_look.h"
 
 namespace recorder {
 
@@ -33,8 +34,10 @@ struct VideoRecorder::State {
   AVFrame* sound = nullptr;
   AVPacket* packet = nullptr;
   SwsContext* scaler = nullptr;
-  int scaled_width = 0, scaled_height = 0;  // after the whole-multiple step
+  int scaled_width = 0, scaled_height = 0;  // after the whole-multiple step (or the look)
   std::vector<uint8_t> bgr0;                // the frame as 32-bit pixels at that size
+  std::vector<uint32_t> xrgb;               // a 16- or 24-bit frame in 32 bits, for the look
+  host::CrtLook look;
   std::vector<int16_t> pending_audio;       // interleaved, waiting for a whole encoder frame
   int audio_frame_size = 1024;
   uint64_t frames = 0, audio_frames = 0;
@@ -299,14 +302,38 @@ bool VideoRecorder::Open(const Options& o, std::string& error) {
   return true;
 }
 
+namespace {
+// The frame with the CRT look at the video's size W x H, into `bgr0`; a 16- or
+// 24-bit frame goes through `xrgb` first.
+void LookToBgr0(const PresentedFrame& f, host::CrtLook& look, std::vector<uint32_t>& xrgb, std::vector<uint8_t>& bgr0,
+                int W, int H) {
+  const uint8_t* pixels = f.pixels;
+  int pitch = f.pitch;
+  if (f.bits_per_pixel != 32) {
+    const int bytes = f.bits_per_pixel / 8;
+    xrgb.resize(size_t(f.width) * f.height);
+    for (int y = 0; y < f.height; ++y)
+      for (int x = 0; x < f.width; ++x)
+        xrgb[size_t(y) * f.width + x] = XrgbAt(f.pixels + size_t(y) * f.pitch + size_t(x) * bytes, bytes);
+    pixels = reinterpret_cast<const uint8_t*>(xrgb.data());
+    pitch = f.width * 4;
+  }
+  bgr0.resize(size_t(W) * H * 4);
+  look.Layout(f.width, f.height, W, H);
+  look.Draw(host::XrgbPixels{pixels, f.width, f.height, pitch}, bgr0.data(), W * 4);
+}
+}  // namespace
+
 bool VideoRecorder::AddFrame(const PresentedFrame& f, std::string& error) {
   State& s = *s_;
   const int W = s.options.size.width, H = s.options.size.height;
+  const bool look = s.options.crt_look;
   const int kx = W >= f.width ? W / f.width : 1, ky = H >= f.height ? H / f.height : 1;
-  if (!s.scaler || s.scaled_width != f.width * kx || s.scaled_height != f.height * ky) {
+  const int scaled_width = look ? W : f.width * kx, scaled_height = look ? H : f.height * ky;
+  if (!s.scaler || s.scaled_width != scaled_width || s.scaled_height != scaled_height) {
     sws_freeContext(s.scaler);
-    s.scaled_width = f.width * kx;
-    s.scaled_height = f.height * ky;
+    s.scaled_width = scaled_width;
+    s.scaled_height = scaled_height;
     // The rest of the way is smooth; when the multiples fit exactly it is only
     // the conversion of the pixel format.
     const bool exact = s.scaled_width == W && s.scaled_height == H;
@@ -322,8 +349,11 @@ bool VideoRecorder::AddFrame(const PresentedFrame& f, std::string& error) {
     }
   }
   // 32-bit frames that need no whole multiples go to the converter as they are.
-  const bool direct = f.bits_per_pixel == 32 && kx == 1 && ky == 1;
-  if (!direct) ScaleToBgr0(f, kx, ky, s.bgr0);
+  const bool direct = !look && f.bits_per_pixel == 32 && kx == 1 && ky == 1;
+  if (look)
+    LookToBgr0(f, s.look, s.xrgb, s.bgr0, W, H);
+  else if (!direct)
+    ScaleToBgr0(f, kx, ky, s.bgr0);
   const uint8_t* source = direct ? f.pixels : s.bgr0.data();
   const int stride = direct ? f.pitch : s.scaled_width * 4;
   int r = av_frame_make_writable(s.picture);

@@ -24,6 +24,7 @@ struct VideoOptions {
   int sample_rate = 48000;
   bool encode = true;             // false: frames are scaled and converted, then dropped (benchmarks)
   std::vector<Chapter> chapters;  // in the video's milliseconds; kept where the container has them
+  bool crt_look = false;          // frames drawn with the CRT look at the video's size
 };
 
 class VideoSink {

@@ -50,6 +50,12 @@ constexpr const char* kUsage =
     "                  how the picture is scaled: sharp (default with fit) is\n"
     "                  nearest to the largest whole multiple, then linear to the\n"
     "                  final size; nearest is the default with integer\n"
+    "  --look plain|crt\n"
+    "                  plain (default): the pixels as they are; crt: each row drawn\n"
+    "                  as a beam whose height follows its brightness, dark lines\n"
+    "                  between, an aperture grille across, at the screen's (or the\n"
+    "                  recording's) resolution; needs 3 screen rows per picture row,\n"
+    "                  else the picture stays plain and one line says so\n"
     "  --renderer auto|gpu|cpu\n"
     "                  scale on the GPU (an accelerated renderer) or the CPU;\n"
     "                  auto (default) uses a real GPU, not a software OpenGL\n"
@@ -83,14 +89,16 @@ constexpr const char* kUsage =
     "                  shown after a move, a step or a pause and while paused)\n"
     "  --record FILE   record the demo to a video file (.mkv, .mp4, .webm) with\n"
     "                  its sound, on the virtual clock (60 fps unless --fps), with\n"
-    "                  no display or sound device needed\n"
+    "                  no display or sound device needed; .mkv and .mp4 carry\n"
+    "                  chapters at the five parts, printed as \"0:00 power-on\" lines\n"
+    "                  for a video site; --look crt records the look\n"
     "  --record-size WxH\n"
     "                  the video's size, 'native' for the mode's size, or '4k' for\n"
     "                  2160 lines at the mode's shape (2880 x 2160 at 4:3); by default\n"
     "                  modes under 1080 lines are scaled to 1080 lines at 4:3\n"
     "                  (square pixels above 1600 wide), larger ones keep their size\n"
     "  --lossless      record every frame exactly (FFV1 and FLAC in .mkv; the\n"
-    "                  mode's size unless --record-size)\n"
+    "                  mode's size unless --record-size; never the look)\n"
     "  --log           write the log channels to \"log/velmora <module>.log\"\n"
     "  --mute          play without sound (without a sound device the demo plays\n"
     "                  silently anyway, and says so)\n"
@@ -186,6 +194,11 @@ constexpr OptionEntry kOptions[] = {
     {"--filter", true, [](Options& o, const std::string& v, bool) {
        o.filter = v;
        return Choice(v, {"nearest", "sharp", "linear"}, "--filter needs nearest, sharp or linear");
+     }},
+    {"--look", true, [](Options& o, const std::string& v, bool in_web_page) {
+       o.crt_look = o.record.crt_look = v == "crt";
+       if (o.crt_look && in_web_page) return std::string("--look crt is not available in a web page (the page scales the picture)");
+       return Choice(v, {"plain", "crt"}, "--look needs plain or crt");
      }},
     {"--renderer", true, [](Options& o, const std::string& v, bool) {
        o.renderer = v;

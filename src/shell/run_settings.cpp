@@ -52,4 +52,5 @@ void ApplyRunSettings(const Options& options) {
   }
   host::SetPictureRules(aspect, scale);
   host::SetPresentation(FilterNamed(filter, scale), RendererNamed(renderer), options.vsync);
+  host::SetLook(options.crt_look ? host::Look::kCrt : host::Look::kPlain);
 }
