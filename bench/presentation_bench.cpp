@@ -27,10 +27,12 @@ struct Case {
   int mode_w, mode_h, screen_w, screen_h;
   host::Filter filter;
   host::Renderer renderer;
+  host::Look look = host::Look::kPlain;
 };
 
-const char* Name(host::Filter f) {
-  return f == host::Filter::kNearest ? "nearest" : f == host::Filter::kSharp ? "sharp" : "linear";
+const char* Name(const Case& c) {
+  if (c.look == host::Look::kCrt) return "crt look";
+  return c.filter == host::Filter::kNearest ? "nearest" : c.filter == host::Filter::kSharp ? "sharp" : "linear";
 }
 
 // One round of `frames` presentations; -1 when the renderer asked for is not
@@ -38,6 +40,7 @@ const char* Name(host::Filter f) {
 double Round(const Case& c, int frames) {
   host::SetWindowed(true, c.screen_w, c.screen_h);
   host::SetPresentation(c.filter, c.renderer, false);
+  host::SetLook(c.look);
   if (!InitHwnd() || !DxInit(DWORD(c.mode_w), DWORD(c.mode_h), 32) || !front.create(c.mode_w, c.mode_h)) {
     std::fprintf(stderr, "presentation_bench: set-up failed: %s\n", host::LastErrorText().c_str());
     std::exit(1);
@@ -80,26 +83,33 @@ int main(int argc, char** argv) {
               "memcpy anchor min/med", "ratio");
   const int modes[][2] = {{320, 200}, {1920, 1080}};
   const int screens[][2] = {{1920, 1080}, {3840, 2160}};
+  std::vector<Case> cases;
   for (auto& m : modes)
     for (auto& s : screens)
-      for (host::Renderer r : {host::Renderer::kCpu, host::Renderer::kGpu})
-        for (host::Filter f : {host::Filter::kNearest, host::Filter::kSharp, host::Filter::kLinear}) {
-          const Case c{m[0], m[1], s[0], s[1], f, r};
-          const int frames = s[0] > 2000 ? 20 : 60;
-          std::vector<double> took, anchor;
-          for (int i = 0; i < rounds; ++i) {
-            took.push_back(Round(c, frames));
-            anchor.push_back(Anchor(s[0], s[1], frames));
-          }
-          const char* on = r == host::Renderer::kGpu ? "gpu" : "cpu";
-          if (took.front() < 0) {
-            std::printf("%4dx%-4d %4dx%-5d %-8s %-4s %22s\n", m[0], m[1], s[0], s[1], Name(f), on, "not available");
-            continue;
-          }
-          auto [t_min, t_med] = MinMedianOf(took);
-          auto [a_min, a_med] = MinMedianOf(anchor);
-          std::printf("%4dx%-4d %4dx%-5d %-8s %-4s %10.3f / %-9.3f %10.3f / %-9.3f %6.1fx\n", m[0], m[1], s[0], s[1],
-                      Name(f), on, t_min, t_med, a_min, a_med, t_min / a_min);
-        }
+      for (host::Renderer r : {host::Renderer::kCpu, host::Renderer::kGpu}) {
+        for (host::Filter f : {host::Filter::kNearest, host::Filter::kSharp, host::Filter::kLinear})
+          cases.push_back(Case{m[0], m[1], s[0], s[1], f, r});
+        // The CRT look beside the sharp filter it replaces (320 x 200 only: a
+        // 1080-line mode is shown plain).
+        if (m[0] == 320) cases.push_back(Case{m[0], m[1], s[0], s[1], host::Filter::kSharp, r, host::Look::kCrt});
+      }
+  for (const Case& c : cases) {
+    const int frames = c.screen_w > 2000 ? 20 : 60;
+    std::vector<double> took, anchor;
+    for (int i = 0; i < rounds; ++i) {
+      took.push_back(Round(c, frames));
+      anchor.push_back(Anchor(c.screen_w, c.screen_h, frames));
+    }
+    const char* on = c.renderer == host::Renderer::kGpu ? "gpu" : "cpu";
+    if (took.front() < 0) {
+      std::printf("%4dx%-4d %4dx%-5d %-8s %-4s %22s\n", c.mode_w, c.mode_h, c.screen_w, c.screen_h, Name(c), on,
+                  "not available");
+      continue;
+    }
+    auto [t_min, t_med] = MinMedianOf(took);
+    auto [a_min, a_med] = MinMedianOf(anchor);
+    std::printf("%4dx%-4d %4dx%-5d %-8s %-4s %10.3f / %-9.3f %10.3f / %-9.3f %6.1fx\n", c.mode_w, c.mode_h, c.screen_w,
+                c.screen_h, Name(c), on, t_min, t_med, a_min, a_med, t_min / a_min);
+  }
   return 0;
 }

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "host/crt_look.h"
 #include "host/event.h"
 #include "host/picture_geometry.h"
 #include "host/sdl_window.h"
 #include "host/settings.h"
+#include "host/window_presenter.h"
 #include "support.h"
 #include "winapi/internal.h"
 
@@ -219,6 +222,107 @@ TEST_F(Presentation, LinearRampsBetweenFlatAreas) {
   EXPECT_GE(between, 8);  // a ramp, not a step (16 output pixels per picture pixel)
   host::SetPictureRules(host::Aspect::kCrt, host::Scale::kFit);
   host::SetPresentation(host::Filter::kNearest, host::Renderer::kCpu, false);
+}
+
+// The CRT look worked out by hand for a 320 x 200 picture shown 1280 x 1000:
+// whole multiples (4 across, 5 down), so screen rows lie at 0.8, 0.4, 0, 0.4 and
+// 0.8 of a half row from their beam's centre, and the thin and wide beams there
+// are 0, 0.65, 1, 0.65, 0 (mean 0.46) and 0.5, 1, 1, 1, 0.5 (mean 0.8). With the
+// grille's make-up of 3 / 2.6 the rows weigh the thin term 0, 104, 159, 104, 0
+// (of 255, a quarter share) and the wide one 92, 184, 184, 184, 92 (twice). A
+// grey of 128 is 128 on its stripe and 102 off it (80 %), with terms 254 and 64,
+// 244 and 40; white is 255 and 204, terms 0 and 255, 163 and 163.
+TEST(CrtLook, GreyBlackWhiteAndOneBrightPixelAsWorkedOutByHand) {
+  struct Case {
+    const char* picture;
+    uint32_t (*pixel)(int x, int y);
+    uint8_t on[5], off[5];  // a channel on its stripe and off it, down one picture row
+  };
+  const Case cases[] = {
+      {"flat grey", [](int, int) { return 0x808080u; }, {46, 195, 250, 195, 46}, {28, 155, 208, 155, 28}},
+      {"white rows between black ones",
+       [](int, int y) { return y % 2 ? 0u : 0xFFFFFFu; },
+       {184, 255, 255, 255, 184},
+       {116, 255, 255, 255, 116}},
+      {"one white pixel at (10, 10)",
+       [](int x, int y) { return x == 10 && y == 10 ? 0xFFFFFFu : 0u; },
+       {184, 255, 255, 255, 184},
+       {116, 255, 255, 255, 116}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> picture(320 * 200), screen(1280 * 1000, 0xDEADBEEF);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) picture[size_t(y) * 320 + x] = c.pixel(x, y);
+    host::CrtLook look;
+    look.Layout(320, 200, 1280, 1000);
+    look.Draw(host::XrgbPixels{reinterpret_cast<const uint8_t*>(picture.data()), 320, 200, 320 * 4},
+              reinterpret_cast<uint8_t*>(screen.data()), 1280 * 4);
+    double sum = 0;
+    for (int y = 0; y < 1000; ++y)
+      for (int x = 0; x < 1280; ++x) {
+        const uint32_t v = screen[size_t(y) * 1280 + x];
+        sum += (v >> 16 & 0xFF) + (v >> 8 & 0xFF) + (v & 0xFF);
+        if (c.pixel(x / 4, y / 5) == 0) {
+          ASSERT_EQ(v & 0xFFFFFF, 0u) << c.picture << " at " << x << "," << y;  // a black row has no beam
+          continue;
+        }
+        // Stripes red, green, blue from the left: column x lights channel x % 3.
+        for (int channel = 0; channel < 3; ++channel) {
+          const int shift = 16 - 8 * channel;
+          const uint8_t want = channel == x % 3 ? c.on[y % 5] : c.off[y % 5];
+          ASSERT_EQ(int(v >> shift & 0xFF), int(want))
+              << c.picture << " at " << x << "," << y << " channel " << channel;
+        }
+      }
+    if (c.picture[0] == 'f') {
+      EXPECT_NEAR(sum / (1280 * 1000 * 3), 128, 128 * 0.1);  // a flat grey keeps its level
+    }
+  }
+  EXPECT_FALSE(host::CrtLookFits(200, 599));  // under three screen rows a picture row
+  EXPECT_TRUE(host::CrtLookFits(200, 600));
+}
+
+// The window's look on the CPU is CrtLook's picture; SDL's software renderer,
+// taking the GPU path's weighed row copies and additive blending, draws it
+// within 2 levels per channel.
+TEST_F(Presentation, TheCrtLookOnTheGpuPathIsTheCpusWithinTwoLevels) {
+  std::vector<uint32_t> cpu;
+  for (host::Renderer renderer : {host::Renderer::kCpu, host::Renderer::kGpu}) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    host::SetPresentation(host::Filter::kSharp, renderer, false);
+    host::SetLook(host::Look::kCrt);
+    OpenDisplay(320, 200, 32);  // 1024 x 768: 3.84 screen rows a picture row
+    bitmap frame;
+    ASSERT_EQ(frame.create(320, 200), 1);
+    const Shown shown(frame);
+    ASSERT_EQ(host::PresentingOnGpu(), renderer == host::Renderer::kGpu);
+    std::vector<uint32_t> screen(1024 * 768);
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) screen[size_t(y) * 1024 + x] = shown(x, y);
+    if (renderer == host::Renderer::kCpu) {
+      std::vector<uint32_t> picture(320 * 200), want(1024 * 768);
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) picture[size_t(y) * 320 + x] = test::PixelAt(frame, x, y);
+      host::CrtLook look;
+      look.Layout(320, 200, 1024, 768);
+      look.Draw(host::XrgbPixels{reinterpret_cast<const uint8_t*>(picture.data()), 320, 200, 320 * 4},
+                reinterpret_cast<uint8_t*>(want.data()), 1024 * 4);
+      for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(screen[i], want[i] & 0xFFFFFF) << i;
+      cpu = screen;
+    } else {
+      int worst = 0;
+      for (size_t i = 0; i < cpu.size(); ++i)
+        for (int shift : {0, 8, 16})
+          worst = std::max(worst, std::abs(int(screen[i] >> shift & 0xFF) - int(cpu[i] >> shift & 0xFF)));
+      EXPECT_LE(worst, 2);
+    }
+    frame.free();
+    TearDown();
+    SetUp();
+  }
+  host::SetLook(host::Look::kPlain);
+  host::SetPresentation(host::Filter::kNearest, host::Renderer::kCpu, false);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
 }
 
 }  // namespace

@@ -22,15 +22,43 @@ double Beam(double d, double flat, double edge) {
 double ThinBeam(double d) { return Beam(d, 0.2, 0.7); }
 double WideBeam(double d) { return Beam(d, 0.6, 1.0); }
 
-// x / 255 rounded down, exact for every product of two bytes.
-inline uint16_t Div255(uint16_t x) { return uint16_t((x + 1 + (x >> 8)) >> 8); }
+#if defined(__x86_64__) && defined(__ELF__)
+// The byte loops in twice the lanes where the processor has them (chosen as
+// the program loads): a third less time a frame.
+#define WIDE_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDE_LANES
+#endif
 
-// One screen row from its picture row's terms; bytes at a time in 16-bit lanes,
-// which the compiler turns into SIMD.
-void WeighRow(const uint8_t* thin, const uint8_t* wide, uint8_t a, uint8_t b, uint8_t* out, int n) {
+// The high half of a 16-bit product: one SIMD instruction.
+inline uint16_t HighHalf(uint16_t x, uint16_t y) { return uint16_t((uint32_t(x) * y) >> 16); }
+// x / 255 rounded down, exact for every product of two bytes.
+inline uint16_t Div255(uint16_t x) { return HighHalf(uint16_t(x + 1), 257); }
+// A byte weight w below 255 as the factor that makes HighHalf(x, factor) equal
+// x * w / 255 rounded down, exactly, for every byte x.
+inline uint16_t WeightFactor(uint8_t w) { return uint16_t(w * 257 + 1); }
+
+// The terms of a row of `n` bytes after the grille, in 16-bit lanes, which the
+// compiler turns into SIMD.
+WIDE_LANES void TermsOfBytes(const uint8_t* __restrict bytes, const uint8_t* __restrict grille,
+                             uint8_t* __restrict thin, uint8_t* __restrict wide, int n) {
   for (int i = 0; i < n; ++i) {
-    const uint16_t w = Div255(uint16_t(wide[i] * b));
-    const uint16_t v = uint16_t(Div255(uint16_t(thin[i] * a)) + w + w);
+    const uint16_t m = Div255(uint16_t(bytes[i] * grille[i]));
+    thin[i] = uint8_t(Div255(uint16_t(uint16_t(m * uint16_t(255 - m)) << 2)));
+    wide[i] = uint8_t(Div255(uint16_t(m * m)));
+  }
+}
+
+// One screen row from its picture row's terms by the row's weights: as 8-bit
+// blending computes it, each term times its weight / 255 rounded down, the wide
+// term twice, the sum saturated.
+WIDE_LANES void WeighRow(const uint8_t* __restrict thin, const uint8_t* __restrict wide, uint8_t a, uint8_t b,
+                         uint8_t* __restrict out, int n) {
+  const uint16_t fa = WeightFactor(a), fb = WeightFactor(b);
+  for (int i = 0; i < n; ++i) {
+    const uint16_t w = HighHalf(wide[i], fb);
+    // At most 3 * 254: signed 16-bit lanes, whose minimum SSE2 has.
+    const int16_t v = int16_t(HighHalf(thin[i], fa) + w + w);
     out[i] = uint8_t(v < 255 ? v : 255);
   }
 }
@@ -72,9 +100,10 @@ void CrtLook::Layout(int width, int height, int target_width, int target_height)
     wide_sum += WideBeam(distance[size_t(y)]);
   }
   // The thin term is 4 m (255 - m) / 255, four times its share so that it
-  // fills a byte, and the wide term is added twice: hence the 4 and the 2.
+  // fills a byte, and the wide term m m / 255 is added twice: hence the 4 and
+  // the 2. The weights stay below 255 (WeightFactor).
   auto weight = [](double beam, double mean, double share) {
-    return uint8_t(std::min(255L, std::lround(255 * kGrilleMakeUp * beam / mean / share)));
+    return uint8_t(std::min(254L, std::lround(255 * kGrilleMakeUp * beam / mean / share)));
   };
   for (int y = 0; y < target_height; ++y) {
     rows_[size_t(y)].thin = weight(ThinBeam(distance[size_t(y)]), thin_sum / target_height, 4);
@@ -94,13 +123,7 @@ void CrtLook::Terms(const uint8_t* picture_row, uint8_t* thin, uint8_t* wide) {
     const Tap& t = across_[size_t(x)];
     scaled[x] = Blend(source[t.first], source[t.second], t.weight);
   }
-  const auto* bytes = reinterpret_cast<const uint8_t*>(scaled);
-  const uint8_t* grille = grille_.data();
-  for (int i = 0; i < 4 * target_width_; ++i) {
-    const uint16_t m = Div255(uint16_t(bytes[i] * grille[i]));
-    thin[i] = uint8_t(Div255(uint16_t(4 * m * (255 - m))));
-    wide[i] = uint8_t(Div255(uint16_t(m * m)));
-  }
+  TermsOfBytes(reinterpret_cast<const uint8_t*>(scaled), grille_.data(), thin, wide, 4 * target_width_);
 }
 
 void CrtLook::Draw(const XrgbPixels& picture, uint8_t* target, int pitch) {

@@ -10,10 +10,10 @@
 //   thin(d) * m * (1 - m / 255) + wide(d) * m * m / 255,
 // a blend of a thin beam for dark values and a wide one for bright ones. The two
 // terms are made once per picture row at the screen's width; a screen row then
-// only weighs them by its row's two weights, which a GPU does with per-row
-// geometry and additive blending. The arithmetic is that of 8-bit blending
-// (products divided by 255 and rounded down, sums saturated), so the two paths
-// draw the same picture.
+// only weighs them by its row's two weights and adds them, which a GPU does with
+// row copies, colour modulation and additive blending. The arithmetic is that of
+// 8-bit blending (products divided by 255 and rounded down, sums saturated), so
+// the two paths draw the same picture.
 
 #include <cstdint>
 #include <vector>

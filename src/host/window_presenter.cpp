@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/user_warning.h"
@@ -61,8 +62,7 @@ struct Presenter {
   } overlays[kOverlaySlots];
   ScaleTables tables;
   CrtLook look;
-  // The look on the GPU: its two terms per picture row as textures, and the
-  // screen rows that weigh them (a quad each, its weight as the vertex colour).
+  // The look on the GPU: its two terms per picture row as textures.
   struct CrtOnGpu {
     SDL_Texture* thin = nullptr;
     SDL_Texture* wide = nullptr;
@@ -70,9 +70,6 @@ struct Presenter {
     Uint32 format = 0;
     int wide_width = 0, wide_height = 0;
     Uint32 wide_format = 0;
-    SDL_Rect to{0, 0, 0, 0};
-    std::vector<SDL_Vertex> thin_rows, wide_rows;
-    std::vector<int> corners;
   } crt;
   // The window surface and the picture's place when the borders were last made
   // black: they stay black until either changes.
@@ -339,39 +336,18 @@ void DrawOverlaysOnGpu(Presenter& pr, const SDL_Rect& to) {
   }
 }
 
-// The look's screen rows as quads over the picture's place, each sampling its
-// picture row of a term texture, its weight as the colour.
-void CrtRows(Presenter::CrtOnGpu& c, const CrtLook& look, int picture_height, const SDL_Rect& to) {
-  c.to = to;
-  c.thin_rows.clear();
-  c.wide_rows.clear();
-  c.corners.clear();
-  for (int y = 0; y < to.h; ++y) {
-    const CrtLook::RowWeights& r = look.Rows()[size_t(y)];
-    const float top = float(to.y + y), bottom = top + 1, left = float(to.x), right = float(to.x + to.w);
-    const float v = (float(r.picture_row) + 0.5f) / float(picture_height);
-    for (auto [rows, weight] : {std::pair{&c.thin_rows, r.thin}, std::pair{&c.wide_rows, r.wide}}) {
-      const SDL_Color colour{weight, weight, weight, 255};
-      rows->push_back(SDL_Vertex{{left, top}, colour, {0, v}});
-      rows->push_back(SDL_Vertex{{right, top}, colour, {1, v}});
-      rows->push_back(SDL_Vertex{{left, bottom}, colour, {0, v}});
-      rows->push_back(SDL_Vertex{{right, bottom}, colour, {1, v}});
-    }
-    const int first = 4 * y;
-    for (int corner : {0, 1, 2, 1, 3, 2}) c.corners.push_back(first + corner);
-  }
-}
-
 // The CRT look drawn by the GPU: the terms made on the CPU at the picture's
-// rows (a fifth of the screen's pixels), the rows weighed and summed by
-// additive blending.
+// rows (a fifth of the screen's pixels); each screen row a copy of its picture
+// row's terms, one for one across, weighed by the colour and summed by additive
+// blending.
 bool PresentCrtOnGpu(Presenter& pr, const FramePixels& f, const SDL_Rect& to) {
   Presenter::CrtOnGpu& c = pr.crt;
   const uint8_t* pixels = f.pixels;
   int pitch = f.pitch;
   if (f.bytes_per_pixel != 4) {
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(f.pixels), f.width, f.height,
-                                                            f.bytes_per_pixel * 8, f.pitch, SdlFormat(f.bytes_per_pixel));
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(f.pixels), f.width, f.height, f.bytes_per_pixel * 8,
+                                           f.pitch, SdlFormat(f.bytes_per_pixel));
     SDL_Surface* xrgb = Kept(pr.xrgb, f.width, f.height);
     const bool converted = frame && xrgb && SDL_BlitSurface(frame, nullptr, xrgb, nullptr) == 0;
     if (frame) SDL_FreeSurface(frame);
@@ -384,7 +360,6 @@ bool PresentCrtOnGpu(Presenter& pr, const FramePixels& f, const SDL_Rect& to) {
                    SDL_PIXELFORMAT_RGB888))
     return false;
   pr.look.Layout(f.width, f.height, to.w, to.h);
-  if (std::memcmp(&c.to, &to, sizeof to) != 0 || c.corners.size() != size_t(6 * to.h)) CrtRows(c, pr.look, f.height, to);
   void *thin = nullptr, *wide = nullptr;
   int thin_pitch = 0, wide_pitch = 0;
   if (SDL_LockTexture(c.thin, nullptr, &thin, &thin_pitch) != 0) return false;
@@ -397,17 +372,21 @@ bool PresentCrtOnGpu(Presenter& pr, const FramePixels& f, const SDL_Rect& to) {
                   static_cast<uint8_t*>(wide) + size_t(y) * wide_pitch);
   SDL_UnlockTexture(c.thin);
   SDL_UnlockTexture(c.wide);
-  const int corners = int(c.corners.size());
   for (SDL_Texture* t : {c.thin, c.wide}) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
   }
-  return SDL_RenderGeometry(pr.renderer, c.thin, c.thin_rows.data(), int(c.thin_rows.size()), c.corners.data(),
-                            corners) == 0 &&
-         SDL_RenderGeometry(pr.renderer, c.wide, c.wide_rows.data(), int(c.wide_rows.size()), c.corners.data(),
-                            corners) == 0 &&
-         SDL_RenderGeometry(pr.renderer, c.wide, c.wide_rows.data(), int(c.wide_rows.size()), c.corners.data(),
-                            corners) == 0;
+  bool drawn = true;
+  for (int y = 0; y < to.h; ++y) {
+    const CrtLook::RowWeights& r = pr.look.Rows()[size_t(y)];
+    const SDL_Rect from{0, r.picture_row, to.w, 1}, row{to.x, to.y + y, to.w, 1};
+    for (auto [texture, weight, times] : {std::tuple{c.thin, r.thin, 1}, std::tuple{c.wide, r.wide, 2}}) {
+      if (!weight) continue;
+      SDL_SetTextureColorMod(texture, weight, weight, weight);
+      for (int i = 0; i < times; ++i) drawn = SDL_RenderCopy(pr.renderer, texture, &from, &row) == 0 && drawn;
+    }
+  }
+  return drawn;
 }
 
 bool PresentOnGpu(Presenter& pr, const FramePixels& f) {

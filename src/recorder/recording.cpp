@@ -61,8 +61,9 @@ bool Recording::AddFrame(const PresentedFrame& frame, uint32_t demo_ms) {
     o.chapters = ChaptersFrom(request_.chapters, first_ms_);
     o.crt_look = request_.crt_look && !format_->rgb && host::CrtLookFits(frame.height, size_.height);
     if (request_.crt_look && !format_->rgb && !o.crt_look)
-      WarnUserOnce("--look crt", "the video is less than " + std::to_string(host::kLeastCrtEnlargement) +
-                                     " times the picture's height, too few rows to draw as beams: it is recorded plain");
+      WarnUserOnce("--look crt",
+                   "the video is less than " + std::to_string(host::kLeastCrtEnlargement) +
+                       " times the picture's height, too few rows to draw as beams: it is recorded plain");
     if (!recorder_->Open(o, error_)) {
       failed_ = true;
       return false;

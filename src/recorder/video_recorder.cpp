@@ -38,7 +38,7 @@ struct VideoRecorder::State {
   std::vector<uint8_t> bgr0;                // the frame as 32-bit pixels at that size
   std::vector<uint32_t> xrgb;               // a 16- or 24-bit frame in 32 bits, for the look
   host::CrtLook look;
-  std::vector<int16_t> pending_audio;       // interleaved, waiting for a whole encoder frame
+  std::vector<int16_t> pending_audio;  // interleaved, waiting for a whole encoder frame
   int audio_frame_size = 1024;
   uint64_t frames = 0, audio_frames = 0;
   bool header_written = false;
