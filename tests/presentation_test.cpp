@@ -227,11 +227,11 @@ TEST_F(Presentation, LinearRampsBetweenFlatAreas) {
 // The CRT look worked out by hand for a 320 x 200 picture shown 1280 x 1000:
 // whole multiples (4 across, 5 down), so screen rows lie at 0.8, 0.4, 0, 0.4 and
 // 0.8 of a half row from their beam's centre, and the thin and wide beams there
-// are 0, 0.65, 1, 0.65, 0 (mean 0.46) and 0.5, 1, 1, 1, 0.5 (mean 0.8). With the
-// grille's make-up of 3 / 2.6 the rows weigh the thin term 0, 104, 159, 104, 0
-// (of 255, a quarter share) and the wide one 92, 184, 184, 184, 92 (twice). A
-// grey of 128 is 128 on its stripe and 102 off it (80 %), with terms 254 and 64,
-// 244 and 40; white is 255 and 204, terms 0 and 255, 163 and 163.
+// are 0, 0.905, 1, 0.905, 0 (mean 0.562) and 0.75, 1, 1, 1, 0.75 (mean 0.9). With
+// the grille's make-up of 3 / 2.7 the rows weigh the thin term 0, 114, 126, 114,
+// 0 (of 255, a quarter share) and the wide one 118, 157, 157, 157, 118 (twice). A
+// grey of 128 is 128 on its stripe and 109 off it (85 %), with terms 255 and 64,
+// 250 and 47; white is 255 and 217, terms 0 and 255, 129 and 185.
 TEST(CrtLook, GreyBlackWhiteAndOneBrightPixelAsWorkedOutByHand) {
   struct Case {
     const char* picture;
@@ -239,15 +239,15 @@ TEST(CrtLook, GreyBlackWhiteAndOneBrightPixelAsWorkedOutByHand) {
     uint8_t on[5], off[5];  // a channel on its stripe and off it, down one picture row
   };
   const Case cases[] = {
-      {"flat grey", [](int, int) { return 0x808080u; }, {46, 195, 250, 195, 46}, {28, 155, 208, 155, 28}},
+      {"flat grey", [](int, int) { return 0x808080u; }, {58, 192, 204, 192, 58}, {42, 167, 179, 167, 42}},
       {"white rows between black ones",
        [](int, int y) { return y % 2 ? 0u : 0xFFFFFFu; },
-       {184, 255, 255, 255, 184},
-       {116, 255, 255, 255, 116}},
+       {236, 255, 255, 255, 236},
+       {170, 255, 255, 255, 170}},
       {"one white pixel at (10, 10)",
        [](int x, int y) { return x == 10 && y == 10 ? 0xFFFFFFu : 0u; },
-       {184, 255, 255, 255, 184},
-       {116, 255, 255, 255, 116}},
+       {236, 255, 255, 255, 236},
+       {170, 255, 255, 255, 170}},
   };
   for (const Case& c : cases) {
     std::vector<uint32_t> picture(320 * 200), screen(1280 * 1000, 0xDEADBEEF);

@@ -6,9 +6,9 @@
 namespace host {
 namespace {
 
-// A channel off its stripe keeps 80 %; the beams are brightened by the mean
-// loss, 3 / (1 + 2 * 0.8).
-constexpr uint8_t kOffStripe = 204;
+// A channel off its stripe keeps 85 %; the beams are brightened by the mean
+// loss, 3 / (1 + 2 * 0.85).
+constexpr uint8_t kOffStripe = 217;
 constexpr double kGrilleMakeUp = 3.0 * 255 / (255 + 2 * kOffStripe);
 
 // A beam flat to `flat` of the half row, then falling as a squared cosine to
@@ -19,8 +19,8 @@ double Beam(double d, double flat, double edge) {
   const double c = std::cos(1.5707963267948966 * (d - flat) / (edge - flat));
   return c * c;
 }
-double ThinBeam(double d) { return Beam(d, 0.2, 0.7); }
-double WideBeam(double d) { return Beam(d, 0.6, 1.0); }
+double ThinBeam(double d) { return Beam(d, 0.3, 0.8); }
+double WideBeam(double d) { return Beam(d, 0.7, 1.0); }
 
 #if defined(__x86_64__) && defined(__ELF__)
 // The byte loops in twice the lanes where the processor has them (chosen as
@@ -32,7 +32,7 @@ double WideBeam(double d) { return Beam(d, 0.6, 1.0); }
 
 // The high half of a 16-bit product: one SIMD instruction.
 inline uint16_t HighHalf(uint16_t x, uint16_t y) { return uint16_t((uint32_t(x) * y) >> 16); }
-// x / 255 rounded down, exact for every product of two bytes.
+// x / 255 rounded down, exact for every x below 65535.
 inline uint16_t Div255(uint16_t x) { return HighHalf(uint16_t(x + 1), 257); }
 // A byte weight w below 255 as the factor that makes HighHalf(x, factor) equal
 // x * w / 255 rounded down, exactly, for every byte x.
@@ -43,9 +43,10 @@ inline uint16_t WeightFactor(uint8_t w) { return uint16_t(w * 257 + 1); }
 WIDE_LANES void TermsOfBytes(const uint8_t* __restrict bytes, const uint8_t* __restrict grille,
                              uint8_t* __restrict thin, uint8_t* __restrict wide, int n) {
   for (int i = 0; i < n; ++i) {
-    const uint16_t m = Div255(uint16_t(bytes[i] * grille[i]));
-    thin[i] = uint8_t(Div255(uint16_t(uint16_t(m * uint16_t(255 - m)) << 2)));
-    wide[i] = uint8_t(Div255(uint16_t(m * m)));
+    // Rounded to the nearest: dark values would lose a tenth of their level.
+    const uint16_t m = Div255(uint16_t(bytes[i] * grille[i] + 127));
+    thin[i] = uint8_t(Div255(uint16_t((uint16_t(m * uint16_t(255 - m)) << 2) + 127)));
+    wide[i] = uint8_t(Div255(uint16_t(m * m + 127)));
   }
 }
 
