@@ -104,7 +104,8 @@ TEST(RecordRules, SoundDueIsTheRoundedDemoTimeInSampleFrames) {
 class RecordingTest : public test::DisplayTest {};
 
 // A recording from 30 s to 70 s: the slide's chapter starts it, the bottle's is
-// cut at its end, and what ended before the start is left out.
+// cut at its end, and what ended before the start is left out. One from just
+// before the twirl starts with the twirl.
 TEST(RecordRules, ChaptersStartFromTheRecordingsFirstFrame) {
   const std::vector<recorder::Chapter> demo{{0, 25000, "power-on"},
                                             {25000, 36000, "slide"},
@@ -119,6 +120,11 @@ TEST(RecordRules, ChaptersStartFromTheRecordingsFirstFrame) {
     EXPECT_EQ(chapters[i].end_ms, ends[i]) << i;
     EXPECT_EQ(chapters[i].title, demo[i + 1].title);
   }
+  const std::vector<recorder::Chapter> from_twirl = recorder::ChaptersFrom(demo, 35999);
+  ASSERT_EQ(from_twirl.size(), 3u);
+  EXPECT_EQ(from_twirl[0].title, "twirl");
+  EXPECT_EQ(from_twirl[0].start_ms, 0u);
+  EXPECT_EQ(from_twirl[0].end_ms, 26001u);
 }
 
 TEST_F(RecordingTest, AfterEveryFrameTheSoundHoldsExactlyTheFramesDue) {

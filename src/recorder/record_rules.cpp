@@ -77,6 +77,12 @@ std::vector<Chapter> ChaptersFrom(const std::vector<Chapter>& demo_chapters, uin
     if (c.end_ms <= first_ms) continue;
     chapters.push_back({c.start_ms > first_ms ? c.start_ms - first_ms : 0, c.end_ms - first_ms, c.title});
   }
+  // A recording from a part's start (--start at its first millisecond, a frame
+  // before the part draws) would open with a sliver of the part before it.
+  if (chapters.size() > 1 && chapters[0].end_ms < kShortestOpeningChapterMs) {
+    chapters.erase(chapters.begin());
+    chapters[0].start_ms = 0;
+  }
   return chapters;
 }
 

@@ -16,7 +16,9 @@ struct Chapter {
 };
 
 // The chapters of a recording that begins at demo time `first_ms`: those that
-// reach past it, moved to start from it (the first at 0).
+// reach past it, moved to start from it (the first at 0); a first one shorter
+// than kShortestOpeningChapterMs is left to the next.
+constexpr uint32_t kShortestOpeningChapterMs = 1000;
 std::vector<Chapter> ChaptersFrom(const std::vector<Chapter>& demo_chapters, uint32_t first_ms);
 
 struct RecordFormat {
