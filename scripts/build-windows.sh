@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with mingw-w64 and writes
 # build-windows/velmora-<version>-win64.zip: velmora.exe (statically linked), its
-# data folder and README.txt. The Windows libraries are built once and kept in
+# data folder and README.txt, the same bytes from every build of one commit. The
+# Windows libraries are built once and kept in
 # ~/.cache/velmora-windows (scripts/windows-libraries.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,5 +29,9 @@ cp -r build-windows/native/data "$stage/data"
 rm -f "$stage/data/.stamp"
 # Windows' own line ends, for Notepad.
 sed -e "s/@VERSION@/$version/" -e 's/$/\r/' windows/README.txt >"$stage/README.txt"
-(cd build-windows && cmake -E tar cf "$name.zip" --format=zip "$name")
+# Reproducible: every file dated at the last commit, in sorted order.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
+find "$stage" -exec touch -h -d "@$epoch" {} +
+(cd build-windows && find "$name" -type f | LC_ALL=C sort >"$name.files" &&
+  cmake -E tar cf "$name.zip" --format=zip --files-from="$name.files" && rm "$name.files")
 echo "build-windows/$name.zip"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The checks CI runs beside the sanitizer suite: a release build that treats every
-# warning as an error, cppcheck failing on any finding, and clang-format.
+# warning as an error, cppcheck failing on any finding, clang-format, and two
+# builds of the Debian packages that must come out byte-identical.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,5 +18,8 @@ echo "== clang-format"
 # Every tracked source: the tree is kept formatted, so this is the changed files
 # and no more work than finding them.
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== reproducible packages"
+scripts/check-reproducible.sh
 
 echo "ci checks passed"
