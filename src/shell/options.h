@@ -21,7 +21,7 @@ struct Options {
   bool mute = false;
   host::Aspect aspect = host::Aspect::kCrt;
   host::Scale scale = host::Scale::kFit;
-  std::string filter;  // empty: the scale's own default
+  std::string filter;     // empty: the scale's own default
   bool crt_look = false;  // --look crt: on screen, and in a recording (record.crt_look)
   std::string renderer = "auto";
   bool vsync = true;
