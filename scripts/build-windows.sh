@@ -8,6 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh windows
 jobs=$(nproc)
+# Every date the last commit's: the files in the zip, and the program's header
+# (binutils writes SOURCE_DATE_EPOCH there when it strips it).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+fi
+export SOURCE_DATE_EPOCH
 
 # What only a native program makes: the data and the font tables (and the native
 # program the Windows test compares frames with).
@@ -30,8 +36,7 @@ rm -f "$stage/data/.stamp"
 # Windows' own line ends, for Notepad.
 sed -e "s/@VERSION@/$version/" -e 's/$/\r/' windows/README.txt >"$stage/README.txt"
 # Reproducible: every file dated at the last commit, in sorted order.
-epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
-find "$stage" -exec touch -h -d "@$epoch" {} +
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd build-windows && find "$name" -type f | LC_ALL=C sort >"$name.files" &&
   cmake -E tar cf "$name.zip" --format=zip --files-from="$name.files" && rm "$name.files")
 echo "build-windows/$name.zip"

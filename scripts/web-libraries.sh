@@ -17,7 +17,9 @@ say() { echo "web-libraries: $*" >&2; }
 # shellcheck source=scripts/library-sources.sh
 source "$(dirname "$0")/library-sources.sh"
 
-em_version=$(emcc --version | head -1 | sed -E 's/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/')
+# sed reads all of emcc's lines: with head, emcc could fail writing to a closed
+# pipe and take the build with it (pipefail).
+em_version=$(emcc --version | sed -nE '1s/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/p')
 begin_prefix "em${em_version}" WebAssembly
 common=(-O2 -DNDEBUG)
 
