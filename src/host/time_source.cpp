@@ -18,14 +18,14 @@ class MachineTime final : public TimeSource {
             .count());
   }
   void SleepUntilNs(uint64_t ns) override {
-    // The system's sleep may overshoot by a few tenths of a millisecond: it
-    // sleeps to just short of the moment, and the rest is waited out awake.
-    constexpr uint64_t kAwake = 400'000;
     const uint64_t now = NowNs();
 #ifdef __EMSCRIPTEN__
     // A page's program sleeps by giving the browser its turn; it cannot spin.
     if (ns > now) emscripten_sleep(unsigned((ns - now + 999'999) / 1'000'000));
 #else
+    // The system's sleep may overshoot by a few tenths of a millisecond: it
+    // sleeps to just short of the moment, and the rest is waited out awake.
+    constexpr uint64_t kAwake = 400'000;
     if (ns > now + kAwake) std::this_thread::sleep_for(std::chrono::nanoseconds(ns - now - kAwake));
     while (NowNs() < ns) {
     }

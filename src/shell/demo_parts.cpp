@@ -95,7 +95,7 @@ void UpdatePart(int part, DemoParts& p) {
 
 void DrawPartCaption(int part, bitmap& target) {
   static const char* const captions[] = {nullptr, nullptr, "Twirl", "32-bit bump mapping", "Wireframe Cola"};
-  if (part >= kPartTwirl && part <= kPartCola) DrawCaption(target, kCaptionX, kCaptionY, captions[part]);
+  if (part >= kPartTwirl && part <= kPartCola) DrawCaption(target, kCaptionX, kCaptionY, "%s", captions[part]);
 }
 
 void DrawPart(int part, DemoParts& p, bitmap& target) {
