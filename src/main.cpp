@@ -48,7 +48,14 @@ bool UseDataFolder(const fs::path& start_directory) {
 }
 
 void PrintReports(const Options& options) {
-  if (options.audio_report) {
+  if (options.audio_report && host::kInWebPage) {
+    const host::audio::PageSoundStats a = host::audio::PageStats();
+    std::fprintf(stderr,
+                 "velmora: audio: worklet, %llu blocks of %.1f ms kept %.0f ms ahead, %llu moments of silence; "
+                 "the picture within %.1f ms of the music\n",
+                 static_cast<unsigned long long>(a.blocks), a.block_ms, a.ahead_ms,
+                 static_cast<unsigned long long>(a.silent_moments), host::LargestSoundDifferenceMs());
+  } else if (options.audio_report) {
     const host::audio::CallbackStats a = host::audio::Stats();
     std::fprintf(stderr, "velmora: audio: %llu callbacks, worst %.3f ms for a %.1f ms buffer\n",
                  static_cast<unsigned long long>(a.callbacks), a.worst_ms, a.buffer_ms);

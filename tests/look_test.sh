@@ -14,9 +14,17 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-}:print_suppressions=0"
 # The screen a few seconds into a loop of the bump at 64 s that holds one frame, in grey.
 grab() {
   "$velmora" --look "$1" --renderer cpu --no-osd --loop --start 64000 --end 64010 & local pid=$!
-  sleep 4
-  ffmpeg -loglevel error -f x11grab -video_size 1920x1080 -i "$DISPLAY" -frames:v 1 -pix_fmt gray -y "$2" ||
-    fail "no screenshot"
+  sleep 3
+  # A busy machine may take longer to show the picture: the screen is taken
+  # until two takes a second apart are the same.
+  rm -f "$2"
+  for _ in $(seq 10); do
+    ffmpeg -loglevel error -f x11grab -video_size 1920x1080 -i "$DISPLAY" -frames:v 1 -pix_fmt gray -y "$2.next.pgm" ||
+      fail "no screenshot"
+    cmp -s "$2.next.pgm" "$2" && break
+    mv "$2.next.pgm" "$2"
+    sleep 1
+  done
   kill $pid
   wait $pid 2>/dev/null
 }

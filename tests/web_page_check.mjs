@@ -7,9 +7,16 @@
 //    advance (also after F8), the audio context runs, the demo keeps its 106 s
 //    with sound all the way, and the page offers to play again.
 // 3. Escape ends the demo; the command line's errors show on the page.
+// 4. Live frames: the program's canvas hashed at every animation frame for 10 s
+//    from the start and from 36 s shows the native --fps 60 frames in order, one
+//    new frame per animation frame, also with the page's thread kept busy; the
+//    worklet never runs dry and no ScriptProcessorNode is made.
+// 5. The controls: the timeline's middle shows the frame of 53 s, the pause
+//    button stands the picture and the sound.
 // No errors in the browser's console throughout.
 // Prints one line per check; exits 1 on the first failure.
 import { chromium } from 'playwright-core';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -83,7 +90,184 @@ async function advances(page) {
   return new Set(sums).size >= 3;
 }
 
+// FNV-1a over the red, green and blue bytes of pixels `stride` bytes apart; the
+// page hashes its canvas the same way.
+function hashRgb(bytes, stride) {
+  let h = 0x811c9dc5;
+  for (let i = 0; i + 2 < bytes.length; i += stride)
+    for (let c = 0; c < 3; ++c) h = Math.imul(h ^ bytes[i + c], 16777619);
+  return h >>> 0;
+}
+
+// The hashes of a video's (or a picture's) frames, in order, decoded by ffmpeg.
+function nativeHashes(file) {
+  const r = spawnSync('ffmpeg', ['-v', 'error', '-i', file, '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'],
+                      { maxBuffer: 1 << 30 });
+  if (r.status !== 0) fail(`ffmpeg could not read ${file}: ${r.stderr}`);
+  const size = 320 * 200 * 3, hashes = [];
+  for (let at = 0; at + size <= r.stdout.length; at += size) hashes.push(hashRgb(r.stdout.subarray(at, at + size), 3));
+  return hashes;
+}
+
+// Starts hashing the program's canvas at every animation frame, after the
+// frame is drawn (a task posted from the animation frame runs after it).
+async function hashEveryAnimationFrame(page) {
+  await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    const g = copy.getContext('2d', { willReadFrequently: true });
+    const channel = new MessageChannel();
+    window.velmoraHashes = [];
+    window.velmoraHashing = true;
+    channel.port1.onmessage = () => {
+      if (!canvas.width) return;
+      copy.width = canvas.width;
+      copy.height = canvas.height;
+      g.drawImage(canvas, 0, 0);
+      const d = g.getImageData(0, 0, copy.width, copy.height).data;
+      let h = 0x811c9dc5;
+      for (let i = 0; i < d.length; i += 4)
+        for (let c = 0; c < 3; ++c) h = Math.imul(h ^ d[i + c], 16777619);
+      window.velmoraHashes.push(h >>> 0);
+    };
+    function tick() {
+      if (!window.velmoraHashing) return;
+      window.requestAnimationFrame(tick);
+      channel.port2.postMessage(0);
+    }
+    window.requestAnimationFrame(tick);
+  });
+}
+
+// How the animation frames' hashes follow the native frames: the first that is
+// one of the native run's first frames starts it; each after shows the next
+// native frame, repeats the one before, or skips on. Anything else fails.
+function follow(shown, native, what) {
+  let p = shown.findIndex((h) => native.slice(0, 3).includes(h));
+  if (p < 0) fail(`${what}: no animation frame shows the first native frames`);
+  let at = native.indexOf(shown[p]);
+  const counts = { next: 0, repeated: 0, skipped: 0, frames: shown.length - p - 1 };
+  for (const h of shown.slice(p + 1)) {
+    if (native[at + 1] === h) {
+      ++counts.next;
+      ++at;
+    } else if (native[at] === h) {
+      ++counts.repeated;
+    } else {
+      const later = native.indexOf(h, at + 2);
+      if (later < 0) fail(`${what}: an animation frame shows no native frame after the one before`);
+      ++counts.skipped;
+      at = later;
+    }
+  }
+  return counts;
+}
+
+// The page's thread kept busy 30 ms out of every 100 ms.
+function keepBusy(page) {
+  return page.evaluate(() => {
+    window.setInterval(() => {
+      const end = performance.now() + 30;
+      while (performance.now() < end) {
+      }
+    }, 100);
+  });
+}
+
+async function livePage(args) {
+  const page = await browser.newPage({ viewport: { width: 1024, height: 700 } });
+  watch(page);
+  await page.addInitScript(() => {
+    // Counts the ScriptProcessorNodes the page makes: the sound must not use one.
+    window.velmoraScriptProcessors = 0;
+    const make = AudioContext.prototype.createScriptProcessor;
+    AudioContext.prototype.createScriptProcessor = function (...a) {
+      ++window.velmoraScriptProcessors;
+      return make.apply(this, a);
+    };
+  });
+  await page.goto(`${url}?args=${args}`);
+  await page.waitForFunction(() => document.getElementById('action').textContent === 'Click to start', null,
+                             { timeout: 30000 });
+  return page;
+}
+
+async function liveFrames(args, native, what, busy) {
+  const page = await livePage(args);
+  if (busy) await keepBusy(page);
+  await hashEveryAnimationFrame(page);
+  await page.click('#overlay');
+  await page.waitForFunction(() => window.velmoraDone === true, null, { timeout: 60000, polling: 200 });
+  const result = await page.evaluate(() => {
+    window.velmoraHashing = false;
+    return { hashes: window.velmoraHashes, messages: document.getElementById('messages').textContent,
+             silent: window.velmoraSound.silent(), processors: window.velmoraScriptProcessors,
+             rate: window.velmoraSound.context ? window.velmoraSound.context.sampleRate : 0 };
+  });
+  await page.close();
+  const counts = follow(result.hashes, native, what);
+  const share = (n) => (100 * n / counts.frames).toFixed(1);
+  const report = /worklet, (\d+) blocks of ([\d.]+) ms kept (\d+) ms ahead, (\d+) moments of silence; the picture within ([\d.]+) ms/
+                     .exec(result.messages);
+  if (!report) fail(`${what}: no audio report: ${result.messages}`);
+  console.log(`web: ${what}: ${counts.frames} animation frames, ${share(counts.next)} % the next frame, ` +
+              `${share(counts.repeated)} % repeated, ${share(counts.skipped)} % skipped on; sound at ${result.rate} Hz, ` +
+              `${report[4]} moments of silence, picture within ${report[5]} ms of the music (blocks of ${report[2]} ms)`);
+  if (result.processors) fail(`${what}: the page made ${result.processors} ScriptProcessorNode(s)`);
+  if (Number(report[4]) !== 0 || result.silent !== 0) fail(`${what}: the worklet ran dry`);
+  if (Number(report[5]) > Number(report[2])) fail(`${what}: the picture strayed further than a block from the music`);
+  if (busy && counts.repeated > 0.02 * counts.frames) fail(`${what}: more than 2 % of the animation frames repeat`);
+  if (!busy && counts.next < 0.98 * counts.frames) fail(`${what}: under 98 % of the animation frames show the next frame`);
+}
+
 try {
+  // 4. Live frames against the native --fps 60 run.
+  {
+    const fromStart = nativeHashes(path.join(nativeDir, 'native-live-0.mkv'));
+    const from36 = nativeHashes(path.join(nativeDir, 'native-live-36000.mkv'));
+    await liveFrames('--audio-report+--end+10000', fromStart, 'live from the start', false);
+    await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s', false);
+    await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s, the page busy', true);
+  }
+
+  // 5. The controls.
+  {
+    const at53 = nativeHashes(path.join(nativeDir, 'native-53000.png'))[0];
+    const page = await livePage('--start+20000');
+    await page.click('#overlay');
+    await page.waitForTimeout(1000);
+    await page.mouse.move(500, 600);
+    await page.waitForSelector('#controls:not([hidden])');
+    const box = await page.locator('#timeline').boundingBox();
+    await hashEveryAnimationFrame(page);
+    const clicked = Date.now();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForFunction((h) => window.velmoraHashes.includes(h), at53, { timeout: 5000, polling: 'raf' })
+        .catch(() => fail('the timeline\'s middle never showed the frame of 53 s'));
+    const seconds = (Date.now() - clicked) / 1000;
+    if (seconds > 0.5) fail(`the frame of 53 s came ${seconds.toFixed(2)} s after the click (at most 0.5 s)`);
+    console.log(`web: a click at the timeline's middle showed the frame of 53 s after ${seconds.toFixed(2)} s`);
+    await page.waitForTimeout(500);
+    await page.mouse.move(400, 600);
+    await page.click('#play');
+    await page.waitForTimeout(300);
+    const sound = () => page.evaluate(() => [window.velmoraSound.round, window.velmoraSound.posted,
+                                             window.velmoraSound.report && window.velmoraSound.report.played]);
+    const before = await sound();
+    await page.evaluate(() => { window.velmoraHashes = []; });
+    await page.waitForTimeout(1000);
+    const still = await page.evaluate(() => new Set(window.velmoraHashes).size);
+    const after = await sound();
+    if (still !== 1) fail(`paused, the picture showed ${still} different frames in 1 s`);
+    if (JSON.stringify(before) !== JSON.stringify(after)) fail(`paused, the sound moved on: ${before} then ${after}`);
+    const label = await page.textContent('#play');
+    await page.click('#play');
+    await page.waitForTimeout(500);
+    if (new Set(await page.evaluate(() => window.velmoraHashes.slice(-20))).size < 5) fail('play did not go on');
+    console.log(`web: the pause button stands the picture and the sound (it reads '${label}' while paused) and play goes on`);
+    await page.close();
+  }
+
   // 1. Frames on the virtual clock.
   {
     const page = await browser.newPage({ viewport: { width: 1024, height: 700 } });
@@ -125,7 +309,7 @@ try {
     console.log(`web: first frame ${toFirst.toFixed(2)} s after the page was opened`);
     if (!(await advances(page))) fail('frames do not advance');
     const audio = await page.evaluate(() => {
-      const ctx = (window.Module.SDL2 && window.Module.SDL2.audioContext) || null;
+      const ctx = window.velmoraSound.context;
       return ctx ? `${ctx.state} at ${ctx.sampleRate} Hz` : 'none';
     });
     if (!audio.startsWith('running')) fail(`the audio context is ${audio}`);
@@ -143,13 +327,13 @@ try {
     }));
     if (run.status !== 0) fail(`the real-time run ended with status ${run.status}: ${run.messages}`);
     if (Math.abs(run.seconds - 106) > 0.5) fail(`the demo took ${run.seconds.toFixed(2)} s (106 +- 0.5)`);
-    const report = /audio: (\d+) callbacks, worst ([\d.]+) ms for a ([\d.]+) ms buffer/.exec(run.messages);
+    const report = /worklet, (\d+) blocks of ([\d.]+) ms kept (\d+) ms ahead, (\d+) moments of silence/.exec(run.messages);
     if (!report) fail(`no audio report: ${run.messages}`);
-    const played = (Number(report[1]) * Number(report[3])) / 1000;
+    const played = (Number(report[1]) * Number(report[2])) / 1000;
     if (Math.abs(played - run.seconds) > 1) fail(`sound for ${played.toFixed(2)} s in ${run.seconds.toFixed(2)} s`);
     if (run.offer !== 'Play again') fail(`at the end the page offers '${run.offer}'`);
     console.log(`web: the demo took ${run.seconds.toFixed(2)} s of wall time, sound ${played.toFixed(2)} s ` +
-                `(${report[1]} buffers, worst callback ${report[2]} ms); the page offers to play again`);
+                `(${report[1]} blocks, ${report[4]} moments of silence); the page offers to play again`);
     await page.close();
   }
 

@@ -25,27 +25,17 @@
 
   const missing = [];
   if (typeof WebAssembly !== 'object') missing.push('WebAssembly');
-  const hasAudio = !!(window.AudioContext || window.webkitAudioContext);
-  if (!hasAudio) missing.push('Web Audio (the demo plays without sound)');
   if (missing.length) say('This browser lacks ' + missing.join(' and ') + '.');
 
   // The picture's width / height on screen (4:3 for 320 x 200 under --aspect crt).
   let shape = 4 / 3;
   const view = document.getElementById('view');
-  const button = document.getElementById('fullscreen');
-  // Where the picture goes: the largest of its shape in the page, kept clear of
-  // the full-screen button (the page gives up the button's strip when the
-  // picture would reach under it).
+  // Where the picture goes: the largest of its shape in the page. The controls
+  // lie over it while they are shown.
   function layout() {
     const room = stage.getBoundingClientRect();
-    const fit = (w, h) => {
-      const width = Math.floor(Math.min(w, h * shape));
-      return { width: width, height: Math.floor(width / shape) };
-    };
-    let size = fit(room.width, room.height);
-    const b = button.getBoundingClientRect();
-    const right = (room.width + size.width) / 2, bottom = (room.height + size.height) / 2;
-    if (!button.hidden && right > b.left && bottom > b.top) size = fit(room.width, b.top - (room.height - b.top));
+    const width = Math.floor(Math.min(room.width, room.height * shape));
+    const size = { width: width, height: Math.floor(width / shape) };
     for (const c of [canvas, view]) {
       c.style.width = size.width + 'px';
       c.style.height = size.height + 'px';
@@ -55,16 +45,17 @@
     view.style.top = placed.top + 'px';
     view.width = Math.max(1, Math.round(size.width * window.devicePixelRatio));
     view.height = Math.max(1, Math.round(size.height * window.devicePixelRatio));
+    draw();
   }
 
   // The desktop's sharp rule: each pixel enlarged to the largest whole multiple
   // that fits, nearest neighbour, then only the last fraction smoothed. Drawn
-  // at every animation frame from the program's canvas.
+  // when the program presents a frame, in the same animation frame, and when
+  // the page's layout changes.
   const enlarged = document.createElement('canvas');
   const enlargedContext = enlarged.getContext('2d');
   const viewContext = view.getContext('2d');
-  function show() {
-    window.requestAnimationFrame(show);
+  function draw() {
     if (!canvas.width || !canvas.height) return;  // between two displays (F8)
     const kx = Math.max(1, Math.floor(view.width / canvas.width));
     const ky = Math.max(1, Math.floor(view.height / canvas.height));
@@ -78,7 +69,6 @@
     viewContext.imageSmoothingQuality = 'low';  // bilinear, as the desktop's filter
     viewContext.drawImage(enlarged, 0, 0, view.width, view.height);
   }
-  window.requestAnimationFrame(show);
 
   // The screen's refresh rate, from the animation frames before the demo starts:
   // the program paces its frames by it (--refresh).
@@ -102,9 +92,192 @@
     if (document.fullscreenElement) document.exitFullscreen();
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
   }
-  button.addEventListener('click', (e) => {
+
+  // The sound: an AudioWorklet of ours (audio-worklet.js) plays the blocks the
+  // program mixes on this thread and reports what it has played; the program
+  // keeps its ring filled about 50 ms ahead and its picture follows what is
+  // heard (host/page_audio.h asks these).
+  const sound = {
+    context: null,
+    node: null,
+    reason: 0,  // why there is none: 1 no Web Audio, 2 no AudioWorklet, 3 it did not start
+    round: 0,
+    posted: 0,
+    report: null,
+    silentBefore: 0,  // moments of silence counted in rounds before this one
+    rate() {
+      return this.node ? this.context.sampleRate : 0;
+    },
+    missing() {
+      return this.reason;
+    },
+    post(pcm, frames) {
+      const left = new Float32Array(frames), right = new Float32Array(frames);
+      for (let i = 0; i < frames; ++i) {
+        left[i] = pcm[2 * i] / 32768;
+        right[i] = pcm[2 * i + 1] / 32768;
+      }
+      this.node.port.postMessage({ type: 'block', round: this.round, left: left, right: right },
+                                 [left.buffer, right.buffer]);
+      this.posted += frames;
+    },
+    newRound() {
+      if (!this.node) return;
+      if (this.report) this.silentBefore = this.report.silent;
+      ++this.round;
+      this.posted = 0;
+      this.report = null;
+      this.node.port.postMessage({ type: 'round', round: this.round });
+    },
+    // Frames of this round the worklet has played by now (rendered, not yet heard).
+    played() {
+      const r = this.report;
+      if (!r) return 0;
+      return Math.min(this.posted, r.played + Math.max(0, this.context.currentTime * this.context.sampleRate - r.end));
+    },
+    // The audio frame at the speaker now.
+    speakerFrame() {
+      const c = this.context;
+      const t = c.getOutputTimestamp ? c.getOutputTimestamp() : null;
+      if (t && t.contextTime > 0) return (t.contextTime + (performance.now() - t.performanceTime) / 1000) * c.sampleRate;
+      return (c.currentTime - (c.baseLatency || 0) - (c.outputLatency || 0)) * c.sampleRate;
+    },
+    heard() {
+      const r = this.report;
+      if (!r) return 0;
+      return Math.min(this.posted, Math.max(0, r.played + this.speakerFrame() - r.end));
+    },
+    waiting() {
+      return this.posted - this.played();
+    },
+    silent() {
+      return this.report ? this.report.silent : this.silentBefore;
+    },
+  };
+  window.velmoraSound = sound;
+
+  // Made on the click that starts the demo, as browsers let sound start only then.
+  async function openSound() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) {
+      sound.reason = 1;
+      return;
+    }
+    const context = new Context({ latencyHint: 'interactive' });
+    if (!context.audioWorklet || typeof AudioWorkletNode !== 'function') {
+      sound.reason = 2;
+      context.close();
+      return;
+    }
+    try {
+      await context.audioWorklet.addModule('audio-worklet.js');
+      const node = new AudioWorkletNode(context, 'velmora-player',
+                                        { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2] });
+      node.connect(context.destination);
+      node.port.onmessage = (e) => {
+        if (e.data.round !== sound.round) return;
+        sound.report = e.data;
+        if (running()) window.Module._velmora_feed_audio();
+      };
+      sound.context = context;
+      sound.node = node;
+    } catch (e) {
+      sound.reason = 3;
+      context.close();
+    }
+  }
+  function closeSound() {
+    if (!sound.context) return;
+    sound.node.port.onmessage = null;
+    sound.node.disconnect();
+    sound.context.close();
+  }
+
+  // The controls: pause and play, the timeline with the parts marked, the time,
+  // full screen. Shown while the pointer moves or after a tap, hidden 2 s later.
+  const controls = document.getElementById('controls');
+  const play = document.getElementById('play');
+  const timeline = document.getElementById('timeline');
+  const done = document.getElementById('done');
+  const marks = document.getElementById('marks');
+  const time = document.getElementById('time');
+  const demo = { length: 0, at: 0, paused: false };
+  let hideTimer = 0;
+  function showControls() {
+    if (!running() || virtualClock) return;
+    controls.hidden = false;
+    showTime();
+    window.clearTimeout(hideTimer);
+    hideTimer = window.setTimeout(() => {
+      if (!dragging) controls.hidden = true;
+    }, 2000);
+  }
+  function minutesSeconds(ms) {
+    const s = Math.floor(ms / 1000);
+    return Math.floor(s / 60) + ':' + String(s % 60).padStart(2, '0');
+  }
+  function showTime() {
+    if (!demo.length) return;
+    const at = Math.min(demo.at, demo.length);
+    time.textContent = minutesSeconds(at) + ' / ' + minutesSeconds(demo.length);
+    done.style.width = (100 * at / demo.length).toFixed(3) + '%';
+    play.textContent = demo.paused ? '\u25B6' : '\u275A\u275A';
+    play.title = demo.paused ? 'Play (P)' : 'Pause (P)';
+  }
+  function setPaused(paused) {
+    if (running()) window.Module._velmora_set_paused(paused ? 1 : 0);
+  }
+  let dragging = false;
+  function moveTo(e) {
+    const box = timeline.getBoundingClientRect();
+    const fraction = Math.min(1, Math.max(0, (e.clientX - box.left) / box.width));
+    if (running()) window.Module._velmora_move_to(Math.round(fraction * demo.length));
+  }
+  timeline.addEventListener('pointerdown', (e) => {
+    dragging = true;
+    timeline.setPointerCapture(e.pointerId);
+    moveTo(e);
+    showControls();
+  });
+  timeline.addEventListener('pointermove', (e) => {
+    if (dragging) moveTo(e);
+  });
+  for (const type of ['pointerup', 'pointercancel']) {
+    timeline.addEventListener(type, () => {
+      dragging = false;
+      showControls();
+    });
+  }
+  play.addEventListener('click', (e) => {
+    setPaused(!demo.paused);
+    e.currentTarget.blur();
+    canvas.focus();
+  });
+  document.getElementById('fullscreen').addEventListener('click', (e) => {
     toggleFullScreen();
     e.currentTarget.blur();
+    canvas.focus();
+  });
+  document.addEventListener('pointermove', (e) => {
+    if (e.pointerType === 'mouse') showControls();
+  });
+  // On a touch screen a tap on the picture shows the controls, and pauses or
+  // plays while they are shown.
+  stage.addEventListener('pointerup', (e) => {
+    if (e.pointerType === 'mouse') return;
+    if (!controls.hidden) setPaused(!demo.paused);
+    showControls();
+  });
+
+  // A hidden tab has no animation frames: the demo and its sound stand until
+  // it is shown again.
+  document.addEventListener('visibilitychange', () => {
+    if (!running()) return;
+    if (sound.context) {
+      if (document.hidden) sound.context.suspend();
+      else sound.context.resume();
+    }
+    window.Module._velmora_page_hidden(document.hidden ? 1 : 0);
   });
 
   function bytesToDataUrl(bytes) {
@@ -114,12 +287,17 @@
   }
 
   let started = false;
-  function start() {
+  function running() {
+    return started && !window.velmoraDone;
+  }
+  async function start() {
     if (started || !window.Module.calledRun) return;
     started = true;
     overlay.hidden = true;
     canvas.focus();
-    let words = virtualClock || !hasAudio ? ['--mute'].concat(args) : args;
+    const mute = virtualClock || args.includes('--mute');
+    if (!mute) await openSound();
+    let words = mute || sound.node ? args : ['--mute'].concat(args);
     const refresh = measuredRefresh();
     if (refresh >= 20 && refresh <= 1000 && !args.includes('--refresh')) words = ['--refresh', String(refresh)].concat(words);
     window.velmoraStartedAt = performance.now();
@@ -145,6 +323,26 @@
       window.velmoraShots[name] = bytesToDataUrl(window.Module.FS.readFile(path));
     },
     velmoraToggleFullScreen: toggleFullScreen,
+    velmoraShowFrame: draw,
+    velmoraAudio: sound,
+    velmoraTimeline: (length) => {
+      demo.length = length;
+      marks.textContent = '';
+    },
+    velmoraTimelinePart: (startMs, name) => {
+      const mark = document.createElement('div');
+      mark.className = 'mark';
+      mark.style.left = (100 * startMs / demo.length).toFixed(3) + '%';
+      mark.title = name + ' ' + minutesSeconds(startMs);
+      marks.appendChild(mark);
+    },
+    velmoraAt: (ms, paused) => {
+      const changed = paused !== demo.paused;
+      demo.at = ms;
+      demo.paused = !!paused;
+      if (!controls.hidden || changed) showTime();
+      if (changed) showControls();
+    },
     onRuntimeInitialized: () => {
       if (virtualClock) {
         start();
@@ -158,6 +356,8 @@
     },
     onExit: (status) => {
       window.velmoraEndedAt = performance.now();
+      closeSound();
+      controls.hidden = true;
       window.velmoraExitStatus = status;
       window.velmoraDone = true;
       action.textContent = 'Play again';

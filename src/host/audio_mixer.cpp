@@ -13,8 +13,13 @@
 
 #include "host/last_error.h"
 #include "host/module_music.h"
+#include "host/page_audio.h"
 #include "host/time_source.h"
 #include "host/web_page.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace host::audio {
 namespace {
@@ -38,6 +43,12 @@ struct Mixer {
   double music_origin_s = 0;
   uint64_t last_callback_ns = 0;
   bool simulated_device = false;  // a test plays the device (SimulateDevice)
+  // A web page's worklet instead of a device: the mixer feeds it from the
+  // page's thread (FeedPage).
+  bool page = false;
+  bool started = false;
+  uint64_t page_blocks = 0;
+  std::vector<int16_t> block;
   std::atomic<uint64_t> callbacks{0};
   std::atomic<uint64_t> worst_ns{0};
 };
@@ -105,6 +116,31 @@ void Callback(void*, Uint8* stream, int length) {
   }
 }
 
+// No device here: without the page's worklet the demo plays silently (the page
+// has said why), as without a sound device.
+bool FallBackToSilence(Mixer& m, const std::string& why) {
+  if (!m.silent_fallback) {
+    SetLastErrorText("no sound device (" + why + ")");
+    m.users = 0;
+    return false;
+  }
+  std::fprintf(stderr, "velmora: no sound device: playing without sound\n");
+  m.pull_rate = m.rate = kPullRate;
+  m.fell_back = true;
+  return true;
+}
+
+bool OpenPage(Mixer& m) {
+  std::string why;
+  const int rate = page_audio::Rate(why);
+  if (!rate) return FallBackToSilence(m, why);
+  m.page = true;
+  m.started = false;
+  m.rate = rate;
+  m.frames_per_callback = page_audio::kBlockFrames;
+  return true;
+}
+
 }  // namespace
 
 bool Open() {
@@ -114,6 +150,7 @@ bool Open() {
     m.rate = m.pull_rate;
     return true;
   }
+  if (kInWebPage) return OpenPage(m);
   // The sound libraries under SDL print their own complaints when there is no
   // device; the one line below says it instead.
   fflush(stderr);
@@ -142,18 +179,8 @@ bool Open() {
     close(saved);
   }
   if (null >= 0) close(null);
-  if (!opened) {
-    if (m.silent_fallback) {
-      // Played on, silently: the mixer runs without a device and nobody reads it.
-      std::fprintf(stderr, "velmora: no sound device: playing without sound\n");
-      m.pull_rate = m.rate = kPullRate;
-      m.fell_back = true;
-      return true;
-    }
-    SetLastErrorText("no sound device (" + why + ")");
-    m.users = 0;
-    return false;
-  }
+  // Played on, silently: the mixer runs without a device and nobody reads it.
+  if (!opened) return FallBackToSilence(m, why);
   m.rate = have.freq;
   m.frames_per_callback = have.samples;
   return true;
@@ -169,6 +196,13 @@ void Close() {
     m.fell_back = false;
     return;
   }
+  if (m.page) {
+    page_audio::NewRound();
+    m.page = m.started = false;
+    m.module = nullptr;
+    m.voices.clear();
+    return;
+  }
   SDL_CloseAudioDevice(m.device);  // waits for a running callback to finish
   m.device = 0;
   m.module = nullptr;
@@ -176,10 +210,12 @@ void Close() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool IsOpen() { return mixer().device != 0; }
+bool IsOpen() { return mixer().device != 0 || mixer().page; }
 int Rate() { return mixer().rate; }
 void Start() {
   if (mixer().device) SDL_PauseAudioDevice(mixer().device, 0);
+  mixer().started = true;
+  FeedPage();
 }
 void Lock() {
   if (mixer().device) SDL_LockAudioDevice(mixer().device);
@@ -200,6 +236,7 @@ void SetModule(ModuleMusic* module) {
   m.module = module;
   m.music_frames = 0;
   m.music_origin_s = 0;
+  if (m.page) page_audio::NewRound();
 }
 void UsePullMode(int rate) { mixer().pull_rate = rate; }
 void PlaySilentlyWithoutDevice(bool on) { mixer().silent_fallback = on; }
@@ -208,8 +245,18 @@ void Pull(int16_t* out, size_t frames) {
 }
 void Hold(bool held) {
   Lock();
-  mixer().held = held;
+  Mixer& m = mixer();
+  if (m.page && held != m.held) {
+    // The page's ring is dropped at once, so a pause stops the sound at once;
+    // the music goes on from where the mixer stands, which the picture then
+    // goes to (the music has moved).
+    m.music_origin_s += double(m.music_frames) / m.rate;
+    m.music_frames = 0;
+    page_audio::NewRound();
+  }
+  m.held = held;
   Unlock();
+  FeedPage();
 }
 void SeekModule(double seconds) {
   const double requested = seconds;
@@ -223,18 +270,27 @@ void SeekModule(double seconds) {
   }
   m.music_frames = 0;
   m.music_origin_s = requested;
+  if (m.page) page_audio::NewRound();
   Unlock();
+  FeedPage();
 }
 ModuleMusic* Module() { return mixer().module; }
 
 double AssumedLatencyMs() {
   const Mixer& m = mixer();
+  // The worklet says what it has played: the picture follows it within a block.
+  if (m.page) return m.rate ? 2000.0 * page_audio::kBlockFrames / m.rate : 0;
   return m.rate ? 2000.0 * m.frames_per_callback / m.rate : 0;
 }
 
 std::optional<double> HeardMusicMs() {
-  Lock();
   Mixer& m = mixer();
+  if (m.page) {
+    const double frames = m.module && !m.held && m.rate > 0 ? page_audio::HeardFrames() : 0;
+    if (frames <= 0) return std::nullopt;
+    return m.music_origin_s * 1000 + frames * 1000 / m.rate;
+  }
+  Lock();
   std::optional<double> heard;
   const bool device = m.device != 0 || m.simulated_device;
   // Until two buffers have gone out, nothing handed over has been heard yet.
@@ -272,6 +328,24 @@ void SetSound(bool mute, bool silent_fallback) {
   PlaySilentlyWithoutDevice(silent_fallback);
 }
 
+void FeedPage() {
+  Mixer& m = mixer();
+  if (!m.page || !m.started || m.held) return;
+  m.block.resize(size_t(page_audio::kBlockFrames) * 2);
+  while (page_audio::WaitingFrames() < page_audio::kBlocksAhead * page_audio::kBlockFrames) {
+    MixInto(m.block.data(), page_audio::kBlockFrames);
+    page_audio::Post(m.block.data(), page_audio::kBlockFrames);
+    ++m.page_blocks;
+  }
+}
+
+PageSoundStats PageStats() {
+  const Mixer& m = mixer();
+  return PageSoundStats{m.page_blocks, page_audio::SilentMoments(),
+                        m.rate ? 1000.0 * page_audio::kBlockFrames / m.rate : 0,
+                        m.rate ? 1000.0 * page_audio::kBlocksAhead * page_audio::kBlockFrames / m.rate : 0};
+}
+
 CallbackStats Stats() {
   Mixer& m = mixer();
   return CallbackStats{m.callbacks.load(), m.worst_ns.load() / 1e6,
@@ -279,3 +353,9 @@ CallbackStats Stats() {
 }
 
 }  // namespace host::audio
+
+#ifdef __EMSCRIPTEN__
+// The page's worklet has played a little more: the ring is filled up again,
+// between the program's own frames.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_feed_audio() { host::audio::FeedPage(); }
+#endif

@@ -83,4 +83,16 @@ struct CallbackStats {
 };
 CallbackStats Stats();
 
+// A web page's sound: the ring of its worklet filled up to about 50 ms ahead
+// of the speaker, from the page's thread; called at every frame and whenever
+// the worklet says it has played more. Nothing elsewhere.
+void FeedPage();
+struct PageSoundStats {
+  uint64_t blocks;          // posted to the worklet
+  uint64_t silent_moments;  // the worklet's, of 128 frames: it had nothing to play
+  double block_ms;
+  double ahead_ms;  // how far ahead of the speaker the ring is kept
+};
+PageSoundStats PageStats();
+
 }  // namespace host::audio

@@ -41,6 +41,10 @@ struct Pacing {
   bool shown_any = false;
   uint64_t last_shown = 0;
   uint64_t skipped = 0;
+  // Where the platform shows frames at its own refreshes: the time of the one
+  // the frame being presented goes with.
+  bool refresh_known = false;
+  uint64_t refresh_ns = 0;
 };
 Pacing g_pacing;
 
@@ -145,6 +149,17 @@ void WaitForFrameDue() {
   TimeSource& time = Time();
   // The first frame (and the first after a skip or a restart) is shown at once;
   // the clock starts when it has been (AdvanceClockForPresentedFrame).
+  uint64_t refresh = 0;
+  if (time.WaitForRefresh(refresh)) {
+    // The frame goes with the first refresh that is its own: half a refresh
+    // early at most, as the refreshes' times wander a little.
+    const uint64_t half_refresh = 500'000'000u / g_clock.rate;
+    while (g_pacing.anchored && !g_clock.paused && refresh + half_refresh < DueNs(g_clock.frames))
+      if (!time.WaitForRefresh(refresh)) break;
+    g_pacing.refresh_known = true;
+    g_pacing.refresh_ns = refresh;
+    return;
+  }
   if (!g_pacing.anchored) return;
   const uint64_t due = DueNs(g_clock.frames);
   if (time.NowNs() < due) time.SleepUntilNs(due);
@@ -195,8 +210,10 @@ void AdvanceClockForPresentedFrame() {
     // Its refresh is now: a first present that takes long (a new window's
     // surface) makes no frame after it late.
     g_pacing.anchored = true;
-    g_pacing.base_ns = int64_t(Time().NowNs()) - std::llround(double(g_clock.frames) * PeriodNs());
+    const uint64_t shown_ns = g_pacing.refresh_known ? g_pacing.refresh_ns : Time().NowNs();
+    g_pacing.base_ns = int64_t(shown_ns) - std::llround(double(g_clock.frames) * PeriodNs());
   }
+  g_pacing.refresh_known = false;
   const uint64_t shown = g_clock.frames;
   if (g_pacing.shown_any && shown > g_pacing.last_shown + 1) g_pacing.skipped += shown - g_pacing.last_shown - 1;
   g_pacing.shown_any = true;

@@ -27,6 +27,8 @@ enum class EventType {
   kSizeChanged,     // the window's size is now width x height
   kClose,           // the user asks the window to close
   kQuit,            // the user asks the program to end (its last window closed)
+  kMoveTo,          // a web page's timeline: move the demo to `ms`
+  kPause,           // a web page's pause button: pause (`down`) or play
 };
 
 enum KeyModifier : uint16_t { kShift = 1, kCtrl = 2, kAlt = 4 };
@@ -51,6 +53,8 @@ struct Event {
   int wheel = 0;
   // kSizeChanged
   int width = 0, height = 0;
+  // kMoveTo
+  long ms = 0;
 };
 
 // True when the listener has taken the event.
@@ -69,5 +73,8 @@ void WaitForEvents(int ms);
 
 // Hands `event` to the listeners as if the desktop had sent it (tests).
 void DeliverEvent(const Event& event);
+// Hands `event` out at the next PumpEvents, after the desktop's: what a web
+// page's controls ask between two of the program's steps.
+void QueueEvent(const Event& event);
 
 }  // namespace host

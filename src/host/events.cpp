@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "host/event.h"
@@ -19,6 +20,7 @@ static_assert(int(Key::kRightGui) == SDL_SCANCODE_RGUI && int(Key::kApplication)
 
 struct Listeners {
   std::vector<EventListener> first, rest;
+  std::vector<Event> queued;
 };
 Listeners& listeners() {
   static Listeners l;
@@ -114,7 +116,14 @@ void DeliverEvent(const Event& event) {
       if (listen(event)) return;
 }
 
+void QueueEvent(const Event& event) { listeners().queued.push_back(event); }
+
 void PumpEvents() {
+  if (!listeners().queued.empty()) {
+    const std::vector<Event> queued = std::move(listeners().queued);
+    listeners().queued.clear();
+    for (const Event& event : queued) DeliverEvent(event);
+  }
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   static Uint64 last_pump = 0;
   if (const Uint64 now = SDL_GetTicks64(); now != last_pump) {

@@ -4,12 +4,14 @@
 
 #include <utility>
 
+#include "host/audio_mixer.h"
 #include "host/clock.h"
 #include "host/pacing_report.h"
 #include "host/playback.h"
 #include "host/screen_memory.h"
 #include "host/sdl_window.h"
 #include "host/settings.h"
+#include "host/web_page.h"
 #include "host/window.h"
 #include "host/window_overlay.h"
 #include "host/window_presenter.h"
@@ -73,12 +75,15 @@ void PresentFrame(Window* window, ScreenMemory& memory, int width, int height, i
     return;
   }
   const bool shown = window && PresentToWindow() && !WindowMinimised(window);
+  // A page's sound is mixed on the page's thread: topped up before the wait.
+  audio::FeedPage();
   if (PacedClockInUse()) {
     if (!RefreshRateKnown()) SetRefreshRate(ScreenRefreshRate(window));
     // The GPU's vsync waits for the refresh itself.
     if (!(shown && Vsync() && PresentingOnGpu())) WaitForFrameDue();
   }
   if (shown) ShowInWindow(window, memory, FramePixels{memory.data(), width, height, pitch, bytes_per_pixel});
+  if (shown) ShowPageFrame();
   NotePresent();
   if (hooks().present) hooks().present(PresentedFrame{memory.data(), width, height, pitch, bytes_per_pixel * 8});
   AdvanceClockForPresentedFrame();

@@ -7,6 +7,7 @@
 
 #include "host/audio_mixer.h"
 #include "host/clock.h"
+#include "host/web_page.h"
 
 namespace host {
 namespace {
@@ -67,6 +68,9 @@ void SetPaused(bool paused) {
   if (paused == ClockPaused() || VirtualClockInUse()) return;
   PauseClock(paused);
   audio::Hold(paused);
+  // A page's sound stops at once and goes on from where its mixer stands: the
+  // picture goes to it as to music just moved.
+  if (!paused && kInWebPage) g_following = false;
 }
 bool Paused() { return ClockPaused(); }
 

@@ -10,6 +10,13 @@
 namespace host {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser's next animation frame, on the clock of performance.now(), which
+// is the steady clock's here.
+EM_ASYNC_JS(double, NextAnimationFrameMs, (),
+            { return await new Promise((resolve) = > requestAnimationFrame(resolve)); });
+#endif
+
 class MachineTime final : public TimeSource {
  public:
   uint64_t NowNs() override {
@@ -31,14 +38,25 @@ class MachineTime final : public TimeSource {
     }
 #endif
   }
+#ifdef __EMSCRIPTEN__
+  bool WaitForRefresh(uint64_t& refresh_ns) override {
+    refresh_ns = uint64_t(NextAnimationFrameMs() * 1e6);
+    return true;
+  }
+#endif
 };
 
-MachineTime g_machine;
-TimeSource* g_source = &g_machine;
+// Never destroyed: the audio thread reads the time until the device closes,
+// which may come after static destruction has begun.
+MachineTime& Machine() {
+  static auto* machine = new MachineTime();
+  return *machine;
+}
+TimeSource* g_source = nullptr;
 
 }  // namespace
 
-TimeSource& Time() { return *g_source; }
-void UseTimeSource(TimeSource* source) { g_source = source ? source : &g_machine; }
+TimeSource& Time() { return g_source ? *g_source : Machine(); }
+void UseTimeSource(TimeSource* source) { g_source = source; }
 
 }  // namespace host

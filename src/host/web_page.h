@@ -2,7 +2,10 @@
 // The web page around the WebAssembly build (web/index.html): what the program
 // hands to it. In the desktop build these do nothing.
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/picture_geometry.h"
 
@@ -24,5 +27,16 @@ void ShapePageCanvas(int width, int height);
 void HandShotToPage(const std::string& path);
 // Alt+Enter: the page's full-screen switch.
 void TogglePageFullScreen();
+// A frame is on the canvas: the page shows it now, in the animation frame it
+// was presented in.
+void ShowPageFrame();
+
+// The page's own controls (pause and play, a timeline to move on): the
+// demo's length and where its parts start, with their names, said once.
+void DescribePageTimeline(uint32_t length_ms, const std::vector<std::pair<uint32_t, std::string>>& parts);
+// The demo's time and whether it stands, at every frame and while paused.
+void TellPageTimeline(uint32_t demo_ms, bool paused);
+// What the controls ask comes as host events (kMoveTo, kPause); a hidden tab
+// pauses the demo and its sound itself, and coming back goes on where it stood.
 
 }  // namespace host

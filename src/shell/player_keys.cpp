@@ -1,14 +1,19 @@
 #include "shell/player_keys.h"
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/clock.h"
 #include "host/event.h"
 #include "host/frame_pump.h"
 #include "host/playback.h"
+#include "host/web_page.h"
 #include "host/window_shape.h"
 #include "shell/frame_clock.h"
 #include "shell/seek.h"
+#include "shell/timeline.h"
 #include "shell/timeline_bar.h"
 
 namespace {
@@ -17,7 +22,16 @@ using host::Key;
 
 bool g_text_input = false;
 
+// A web page's timeline and pause button, as the keys that do the same.
+bool TakePageControl(const host::Event& e) {
+  if (e.type == host::EventType::kMoveTo) RequestSeek(e.ms);
+  if (e.type == host::EventType::kPause && !host::VirtualClockInUse()) host::SetPaused(e.down);
+  TheTimelineBar().Wake();
+  return true;
+}
+
 bool TakePlayerKey(const host::Event& e) {
+  if (e.type == host::EventType::kMoveTo || e.type == host::EventType::kPause) return TakePageControl(e);
   if (e.type != host::EventType::kKey) return false;
   const bool enter = e.key == Key::kReturn || e.key == Key::kKeypadEnter;
   const bool alt_enter = enter && (e.modifiers & host::kAlt);
@@ -59,6 +73,9 @@ void InstallPlayerKeys() {
   static bool installed = false;
   if (!installed) host::ListenToEventsFirst(TakePlayerKey);
   installed = true;
+  std::vector<std::pair<uint32_t, std::string>> parts;
+  for (int part = kPartBios; part <= kPartCola; ++part) parts.emplace_back(PartStartMs(part), PartName(part));
+  host::DescribePageTimeline(kDemoEndMs, parts);
 }
 
 void SetTextInput(bool on) { g_text_input = on; }

@@ -33,7 +33,8 @@ void ApplyRunSettings(const Options& options) {
     host::UsePacedClock(options.refresh_hz);
   if (options.fps) host::UseVirtualClock(options.fps);  // deterministic runs win over pacing
   host::SetAvOffset(options.av_offset_ms);
-  TheTimelineBar().SetEnabled(options.osd);
+  // A web page has a timeline of its own beside the picture.
+  TheTimelineBar().SetEnabled(options.osd && !host::kInWebPage);
   host::SetScreen(options.display - 1);
   SetLoopStart(options.loop ? std::optional<long>(options.start_ms > 0 ? options.start_ms : 0) : std::nullopt);
   host::audio::SetSound(options.mute, true);

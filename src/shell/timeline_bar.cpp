@@ -4,6 +4,7 @@
 
 #include "gfx/gdi_helpers.h"
 #include "gfx/pixel_format.h"
+#include "host/web_page.h"
 #include "host/window.h"
 #include "host/window_overlay.h"
 #include "shell/timeline.h"
@@ -74,6 +75,8 @@ void TimelineBar::Draw(DWORD demo_ms) {
 }
 
 bool TimelineBar::Update(DWORD demo_ms, bool paused) {
+  // A web page draws its own timeline beside the picture.
+  host::TellPageTimeline(demo_ms, paused);
   if (!enabled_ || (!awake_ && !paused)) return Hide();
   const uint32_t since = host::InputTicks() - woken_at_;
   if (paused) {
