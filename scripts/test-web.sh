@@ -34,7 +34,7 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build-web/native/velmora --mute 
 cmake --build build-web/native --target velmora_record >/dev/null
 for t in 0 36000; do
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build-web/native/velmora --mute --fps 60 --start "$t" \
-    --end $((t + 10500)) --record "$out/native-live-$t.mkv" --lossless >/dev/null
+    --end $((t + 10500)) --record "$out/native-live-$t.mkv" --lossless >/dev/null 2>&1
 done
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')

@@ -37,7 +37,10 @@ class VelmoraPlayer extends AudioWorkletProcessor {
     const [left, right] = outputs[0];
     const n = left.length;
     let i = 0;
-    while (i < n && this.blocks.length) {
+    // A round begins with two blocks in hand, so the messages still on their
+    // way do not leave its first moments silent.
+    const ready = this.begun || this.blocks.length >= 2;
+    while (ready && i < n && this.blocks.length) {
       const b = this.blocks[0];
       const take = Math.min(n - i, b.left.length - this.offset);
       left.set(b.left.subarray(this.offset, this.offset + take), i);
@@ -54,10 +57,12 @@ class VelmoraPlayer extends AudioWorkletProcessor {
       right.fill(0, i);
       if (this.begun) ++this.silent;
     }
+    // The first sound of a round is reported at once: the picture follows it.
+    const first = i > 0 && !this.begun;
     if (i > 0) this.begun = true;
     this.played += i;
     this.sinceReport += n;
-    if (this.sinceReport >= 256) {
+    if (this.sinceReport >= 256 || first) {
       this.sinceReport = 0;
       this.port.postMessage({ round: this.round, played: this.played, end: currentFrame + n, silent: this.silent });
     }

@@ -95,7 +95,7 @@
 
   // The sound: an AudioWorklet of ours (audio-worklet.js) plays the blocks the
   // program mixes on this thread and reports what it has played; the program
-  // keeps its ring filled about 50 ms ahead and its picture follows what is
+  // keeps its ring filled about 70 ms ahead and its picture follows what is
   // heard (host/page_audio.h asks these).
   const sound = {
     context: null,
@@ -143,8 +143,9 @@
       return (c.currentTime - (c.baseLatency || 0) - (c.outputLatency || 0)) * c.sampleRate;
     },
     heard() {
+      // A report from before the round's first block says nothing of when it began.
       const r = this.report;
-      if (!r) return 0;
+      if (!r || !r.played) return 0;
       return Math.min(this.posted, Math.max(0, r.played + this.speakerFrame() - r.end));
     },
     waiting() {
@@ -243,8 +244,9 @@
     if (dragging) moveTo(e);
   });
   for (const type of ['pointerup', 'pointercancel']) {
-    timeline.addEventListener(type, () => {
+    timeline.addEventListener(type, (e) => {
       dragging = false;
+      if (timeline.hasPointerCapture(e.pointerId)) timeline.releasePointerCapture(e.pointerId);
       showControls();
     });
   }

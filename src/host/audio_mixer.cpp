@@ -48,10 +48,18 @@ struct Mixer {
   bool page = false;
   bool started = false;
   uint64_t page_blocks = 0;
+  uint64_t round_blocks = 0;  // posted since the sound last started or moved
   std::vector<int16_t> block;
   std::atomic<uint64_t> callbacks{0};
   std::atomic<uint64_t> worst_ns{0};
 };
+// The sound starts again from what the mixer holds now: a move, a pause, a new
+// module.
+void NewPageRound(Mixer& m) {
+  page_audio::NewRound();
+  m.round_blocks = 0;
+}
+
 Mixer& mixer() {
   static auto* m = new Mixer();  // lives past static destruction: the audio thread may still run
   return *m;
@@ -197,7 +205,7 @@ void Close() {
     return;
   }
   if (m.page) {
-    page_audio::NewRound();
+    NewPageRound(m);
     m.page = m.started = false;
     m.module = nullptr;
     m.voices.clear();
@@ -214,8 +222,9 @@ bool IsOpen() { return mixer().device != 0 || mixer().page; }
 int Rate() { return mixer().rate; }
 void Start() {
   if (mixer().device) SDL_PauseAudioDevice(mixer().device, 0);
-  mixer().started = true;
-  FeedPage();
+  // A page's sound starts just before the first frame is shown (StartPageSound):
+  // until then the page's thread is busy loading the parts and could not keep
+  // the worklet fed.
 }
 void Lock() {
   if (mixer().device) SDL_LockAudioDevice(mixer().device);
@@ -236,7 +245,7 @@ void SetModule(ModuleMusic* module) {
   m.module = module;
   m.music_frames = 0;
   m.music_origin_s = 0;
-  if (m.page) page_audio::NewRound();
+  if (m.page) NewPageRound(m);
 }
 void UsePullMode(int rate) { mixer().pull_rate = rate; }
 void PlaySilentlyWithoutDevice(bool on) { mixer().silent_fallback = on; }
@@ -252,7 +261,7 @@ void Hold(bool held) {
     // goes to (the music has moved).
     m.music_origin_s += double(m.music_frames) / m.rate;
     m.music_frames = 0;
-    page_audio::NewRound();
+    NewPageRound(m);
   }
   m.held = held;
   Unlock();
@@ -270,7 +279,7 @@ void SeekModule(double seconds) {
   }
   m.music_frames = 0;
   m.music_origin_s = requested;
-  if (m.page) page_audio::NewRound();
+  if (m.page) NewPageRound(m);
   Unlock();
   FeedPage();
 }
@@ -328,14 +337,34 @@ void SetSound(bool mute, bool silent_fallback) {
   PlaySilentlyWithoutDevice(silent_fallback);
 }
 
+void StartPageSound() {
+  Mixer& m = mixer();
+  if (!m.page || m.held || !m.module) return;
+  m.started = true;
+  FeedPage();
+  // The browser's output takes some 40 ms to be heard.
+  constexpr int kLongestWait = 30;
+  uint64_t refresh = 0;
+  for (int i = 0; i < kLongestWait && !HeardMusicMs(); ++i) {
+    if (!Time().WaitForRefresh(refresh)) break;
+    FeedPage();
+  }
+}
+
 void FeedPage() {
   Mixer& m = mixer();
   if (!m.page || !m.started || m.held) return;
   m.block.resize(size_t(page_audio::kBlockFrames) * 2);
-  while (page_audio::WaitingFrames() < page_audio::kBlocksAhead * page_audio::kBlockFrames) {
+  // The first second after a start or a move is the page's busiest (parts
+  // loaded, code compiled as it is first called): the ring holds three times
+  // as much.
+  const uint64_t settling_blocks = uint64_t(m.rate / page_audio::kBlockFrames);
+  const int ahead = page_audio::kBlocksAhead * (m.round_blocks < settling_blocks ? 3 : 1);
+  while (page_audio::WaitingFrames() < ahead * page_audio::kBlockFrames) {
     MixInto(m.block.data(), page_audio::kBlockFrames);
     page_audio::Post(m.block.data(), page_audio::kBlockFrames);
     ++m.page_blocks;
+    ++m.round_blocks;
   }
 }
 

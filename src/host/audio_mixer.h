@@ -83,10 +83,14 @@ struct CallbackStats {
 };
 CallbackStats Stats();
 
-// A web page's sound: the ring of its worklet filled up to about 50 ms ahead
-// of the speaker, from the page's thread; called at every frame and whenever
-// the worklet says it has played more. Nothing elsewhere.
+// A web page's sound: the ring of its worklet filled up to about 70 ms ahead
+// of the speaker, from the page's thread; called at every frame shown and
+// whenever the worklet says it has played more. Nothing elsewhere.
 void FeedPage();
+// Before the first frame after a start or a move: the page's music is started
+// and the frame waits, a few animation frames at most, until it is heard, so
+// the picture starts in step rather than standing to let the music catch up.
+void StartPageSound();
 struct PageSoundStats {
   uint64_t blocks;          // posted to the worklet
   uint64_t silent_moments;  // the worklet's, of 128 frames: it had nothing to play

@@ -42,9 +42,11 @@ struct Pacing {
   uint64_t last_shown = 0;
   uint64_t skipped = 0;
   // Where the platform shows frames at its own refreshes: the time of the one
-  // the frame being presented goes with.
+  // the frame being presented goes with, and of the last one waited for.
   bool refresh_known = false;
   uint64_t refresh_ns = 0;
+  bool on_refreshes = false;
+  uint64_t last_refresh_ns = 0;
 };
 Pacing g_pacing;
 
@@ -61,6 +63,7 @@ uint32_t VirtualNow() {
 }
 
 double PeriodNs() { return 1e9 * g_clock.per_frame / g_clock.rate; }
+uint64_t RefreshPeriodNs() { return 1'000'000'000u / g_clock.rate; }
 uint64_t DueNs(uint64_t frame) { return uint64_t(g_pacing.base_ns + std::llround(double(frame) * PeriodNs())); }
 // The index of the frame whose refresh comes next after `now_ns`.
 uint64_t NextFrameAt(uint64_t now_ns) {
@@ -144,18 +147,38 @@ void SetRefreshRate(unsigned refresh_hz) {
 
 double PacedFrameRate() { return g_clock.rate ? double(g_clock.rate) / g_clock.per_frame : 0; }
 
+namespace {
+// A refresh's time as the platform gives it is when it began; a page whose
+// thread was busy hears of it late, and its frame reaches the screen with a
+// later refresh: the latest begun by now, on the same grid.
+bool WaitForRefresh(TimeSource& time, uint64_t& refresh) {
+  if (!time.WaitForRefresh(refresh)) return false;
+  const uint64_t now = time.NowNs(), period = RefreshPeriodNs();
+  if (now > refresh + period) refresh += (now - refresh) / period * period;
+  g_pacing.on_refreshes = true;
+  g_pacing.last_refresh_ns = refresh;
+  return true;
+}
+
+// The first refresh still to come, on the grid of the last one waited for.
+uint64_t NextRefreshNs(uint64_t now) {
+  const uint64_t period = RefreshPeriodNs(), last = g_pacing.last_refresh_ns;
+  return now <= last ? last + period : last + ((now - last) / period + 1) * period;
+}
+}  // namespace
+
 void WaitForFrameDue() {
   if (g_clock.kind != ClockKind::Paced || g_clock.paused) return;
   TimeSource& time = Time();
   // The first frame (and the first after a skip or a restart) is shown at once;
   // the clock starts when it has been (AdvanceClockForPresentedFrame).
   uint64_t refresh = 0;
-  if (time.WaitForRefresh(refresh)) {
+  if (WaitForRefresh(time, refresh)) {
     // The frame goes with the first refresh that is its own: half a refresh
     // early at most, as the refreshes' times wander a little.
-    const uint64_t half_refresh = 500'000'000u / g_clock.rate;
+    const uint64_t half_refresh = RefreshPeriodNs() / 2;
     while (g_pacing.anchored && !g_clock.paused && refresh + half_refresh < DueNs(g_clock.frames))
-      if (!time.WaitForRefresh(refresh)) break;
+      if (!WaitForRefresh(time, refresh)) break;
     g_pacing.refresh_known = true;
     g_pacing.refresh_ns = refresh;
     return;
@@ -175,13 +198,23 @@ void NudgeClock(double ms) {
   if (g_clock.kind == ClockKind::Paced && g_pacing.anchored) g_pacing.base_ns += int64_t(std::llround(ms * 1e6));
 }
 
+double WholeRefreshesMs(double ms) {
+  if (!g_pacing.on_refreshes || !g_clock.rate) return ms;
+  const double refresh_ms = 1000.0 / g_clock.rate;
+  return std::round(ms / refresh_ms) * refresh_ms;
+}
+
 uint64_t SkippedFrames() { return g_pacing.skipped; }
 
 bool PacedFrameLate() {
   if (g_clock.kind != ClockKind::Paced || !g_pacing.anchored || g_clock.paused || !g_clock.rate) return false;
   // Its refresh has come before it is drawn: the frame shown next is the first
   // whose refresh is still to come.
-  return Time().NowNs() >= DueNs(g_clock.frames);
+  const uint64_t now = Time().NowNs();
+  // Where frames wait for the platform's refreshes, a frame due a little before
+  // the next one still goes with it (WaitForFrameDue).
+  if (g_pacing.on_refreshes) return DueNs(g_clock.frames) + RefreshPeriodNs() / 2 <= NextRefreshNs(now);
+  return now >= DueNs(g_clock.frames);
 }
 
 void PassLateFrame() {

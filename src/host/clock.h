@@ -41,6 +41,10 @@ double PacedPictureMs();
 // Moves the paced clock's frames later by `ms` (earlier when negative): the
 // picture following the sound.
 void NudgeClock(double ms);
+// `ms` in whole refreshes where frames wait for the platform's own refreshes:
+// a jump of the clock by it keeps the frames due on the refreshes, not between
+// two where the refreshes' wander would show some a refresh late.
+double WholeRefreshesMs(double ms);
 // Frames of the paced clock that were never shown.
 uint64_t SkippedFrames();
 // Whether the paced clock's next frame is too late for its refresh: the

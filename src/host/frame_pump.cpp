@@ -75,15 +75,17 @@ void PresentFrame(Window* window, ScreenMemory& memory, int width, int height, i
     return;
   }
   const bool shown = window && PresentToWindow() && !WindowMinimised(window);
-  // A page's sound is mixed on the page's thread: topped up before the wait.
-  audio::FeedPage();
   if (PacedClockInUse()) {
     if (!RefreshRateKnown()) SetRefreshRate(ScreenRefreshRate(window));
+    if (PacedPictureMs() < 0) audio::StartPageSound();
     // The GPU's vsync waits for the refresh itself.
     if (!(shown && Vsync() && PresentingOnGpu())) WaitForFrameDue();
   }
   if (shown) ShowInWindow(window, memory, FramePixels{memory.data(), width, height, pitch, bytes_per_pixel});
   if (shown) ShowPageFrame();
+  // A page's sound is mixed on the page's thread: topped up before the frame
+  // after is drawn.
+  audio::FeedPage();
   NotePresent();
   if (hooks().present) hooks().present(PresentedFrame{memory.data(), width, height, pitch, bytes_per_pixel * 8});
   AdvanceClockForPresentedFrame();

@@ -11,9 +11,11 @@
 namespace host::page_audio {
 
 // The frames of one block, and how far ahead of the speaker the mixer keeps
-// the ring filled: about 50 ms at 44.1 or 48 kHz.
+// the ring filled: about 70 ms at 44.1 or 48 kHz. Headless Chromium on two
+// cores was seen to keep the page's thread from the program for 50 ms and
+// more; a pause or a move drops the ring, so its length is never heard.
 constexpr int kBlockFrames = 512;
-constexpr int kBlocksAhead = 4;
+constexpr int kBlocksAhead = 6;
 
 // The sample rate of the page's audio context; 0 when it has none, with the
 // reason in `why`.

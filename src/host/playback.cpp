@@ -29,6 +29,10 @@ double g_largest_difference_ms = 0;
 // Once the music has started or moved (the start, a skip, a goto), the picture
 // moves to it at once, before the first frame that follows it.
 bool g_following = false;
+// Frames since then: the sound's first reports come while the page is busiest
+// (a web page's worklet), and the largest difference counts once they settle.
+unsigned g_frames_following = 0;
+constexpr unsigned kSettlingFrames = 30;
 
 }  // namespace
 
@@ -87,9 +91,11 @@ void FollowMusic() {
   if (!g_following) {
     // The music has just started or moved: the picture goes to it at once if
     // they are more than a buffer apart.
-    if (std::fabs(difference) > buffer) NudgeClock(difference);
+    if (std::fabs(difference) > buffer) NudgeClock(WholeRefreshesMs(difference));
+    g_frames_following = 0;
   } else {
-    g_largest_difference_ms = std::max(g_largest_difference_ms, std::fabs(difference));
+    if (++g_frames_following > kSettlingFrames)
+      g_largest_difference_ms = std::max(g_largest_difference_ms, std::fabs(difference));
     // Small steps, at most half a millisecond a frame: a device whose clock is
     // off by as much as 2 % is still followed, and no interval between two
     // frames changes visibly.

@@ -13,8 +13,11 @@ namespace {
 #ifdef __EMSCRIPTEN__
 // The browser's next animation frame, on the clock of performance.now(), which
 // is the steady clock's here.
-EM_ASYNC_JS(double, NextAnimationFrameMs, (),
-            { return await new Promise((resolve) = > requestAnimationFrame(resolve)); });
+// clang-format off
+EM_ASYNC_JS(double, NextAnimationFrameMs, (), {
+  return await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+});
+// clang-format on
 #endif
 
 class MachineTime final : public TimeSource {
