@@ -59,7 +59,10 @@ TimeSource* g_source = nullptr;
 
 }  // namespace
 
-TimeSource& Time() { return g_source ? *g_source : Machine(); }
+TimeSource& Time() {
+  if (g_source) return *g_source;
+  return Machine();
+}
 void UseTimeSource(TimeSource* source) { g_source = source; }
 
 }  // namespace host
