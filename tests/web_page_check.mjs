@@ -261,9 +261,14 @@ try {
     if (seconds > 0.5) fail(`the frame of 53 s came ${seconds.toFixed(2)} s after the click (at most 0.5 s)`);
     console.log(`web: a click at the timeline's middle showed the frame of 53 s after ${seconds.toFixed(2)} s`);
     await page.waitForTimeout(500);
-    // The desktop's key: a click on the pause button lands on the canvas
-    // once the program has seen a click (not yet found why).
-    await page.keyboard.press('p');
+    // Clicked where the button is, as a viewer would.
+    const clickPlay = async () => {
+      await page.mouse.move(400, 600);
+      await page.waitForSelector('#controls:not([hidden])');
+      const b = await page.locator('#play').boundingBox();
+      await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2);
+    };
+    await clickPlay();
     await page.waitForTimeout(300);
     const sound = () => page.evaluate(() => [window.velmoraSound.round, window.velmoraSound.posted,
                                              window.velmoraSound.report && window.velmoraSound.report.played]);
@@ -275,10 +280,10 @@ try {
     if (still !== 1) fail(`paused, the picture showed ${still} different frames in 1 s`);
     if (JSON.stringify(before) !== JSON.stringify(after)) fail(`paused, the sound moved on: ${before} then ${after}`);
     const label = await page.textContent('#play');
-    await page.keyboard.press('p');
+    await clickPlay();
     await page.waitForTimeout(500);
     if (new Set(await page.evaluate(() => window.velmoraHashes.slice(-20))).size < 5) fail('play did not go on');
-    console.log(`web: P stands the picture and the sound (the button reads '${label}' while paused) and play goes on`);
+    console.log(`web: the pause button stands the picture and the sound (it reads '${label}' while paused) and play goes on`);
     await page.close();
   }
 

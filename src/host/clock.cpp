@@ -148,22 +148,18 @@ void SetRefreshRate(unsigned refresh_hz) {
 double PacedFrameRate() { return g_clock.rate ? double(g_clock.rate) / g_clock.per_frame : 0; }
 
 namespace {
-// A refresh's time as the platform gives it is when it began; a page whose
-// thread was busy hears of it late, and its frame reaches the screen with a
-// later refresh: the latest begun by now, on the same grid.
+// A refresh's time as the platform gives it is when it began. A page busy
+// loading hears of it late, and the first frame, which the clock starts from,
+// reaches the screen with a later refresh: the latest begun by now, on the same
+// grid. Later ones keep their own time: a page that was busy a moment runs the
+// refreshes it owes one after the other, each with its frame.
 bool WaitForRefresh(TimeSource& time, uint64_t& refresh) {
   if (!time.WaitForRefresh(refresh)) return false;
   const uint64_t now = time.NowNs(), period = RefreshPeriodNs();
-  if (now > refresh + period) refresh += (now - refresh) / period * period;
+  if (!g_pacing.anchored && now > refresh + period) refresh += (now - refresh) / period * period;
   g_pacing.on_refreshes = true;
   g_pacing.last_refresh_ns = refresh;
   return true;
-}
-
-// The first refresh still to come, on the grid of the last one waited for.
-uint64_t NextRefreshNs(uint64_t now) {
-  const uint64_t period = RefreshPeriodNs(), last = g_pacing.last_refresh_ns;
-  return now <= last ? last + period : last + ((now - last) / period + 1) * period;
 }
 }  // namespace
 
@@ -210,11 +206,11 @@ bool PacedFrameLate() {
   if (g_clock.kind != ClockKind::Paced || !g_pacing.anchored || g_clock.paused || !g_clock.rate) return false;
   // Its refresh has come before it is drawn: the frame shown next is the first
   // whose refresh is still to come.
-  const uint64_t now = Time().NowNs();
-  // Where frames wait for the platform's refreshes, a frame due a little before
-  // the next one still goes with it (WaitForFrameDue).
-  if (g_pacing.on_refreshes) return DueNs(g_clock.frames) + RefreshPeriodNs() / 2 <= NextRefreshNs(now);
-  return now >= DueNs(g_clock.frames);
+  // Where frames wait for the platform's refreshes, a frame is late when its
+  // refresh (WaitForFrameDue) is the last one waited for or before it; the
+  // refreshes a busy page owes still come.
+  if (g_pacing.on_refreshes) return DueNs(g_clock.frames) <= g_pacing.last_refresh_ns + RefreshPeriodNs() / 2;
+  return Time().NowNs() >= DueNs(g_clock.frames);
 }
 
 void PassLateFrame() {

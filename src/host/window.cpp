@@ -113,6 +113,9 @@ void ShowPointer(bool shown) {
 }
 
 void SetRelativeMouse(bool on) {
+  // A page never locks the pointer (the browser would on the next click): its
+  // controls need it, and the mouse's moves come with the events all the same.
+  if (kInWebPage) return;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
 }
 
