@@ -221,9 +221,7 @@ async function liveFrames(args, native, what, busy, leastNext = 0) {
   if (result.processors) fail(`${what}: the page made ${result.processors} ScriptProcessorNode(s)`);
   if (Number(report[4]) !== 0 || result.silent !== 0) fail(`${what}: the worklet ran dry`);
   if (Number(report[5]) > Number(report[2])) fail(`${what}: the picture strayed further than a block from the music`);
-  // Busy, the frames stay in order and in step with the music, but about one
-  // animation frame in five still repeats the frame before (not yet the 2 %
-  // the page should reach): counted, not held to it.
+  if (busy && counts.repeated > 0.05 * counts.frames) fail(`${what}: more than 5 % of the animation frames repeat`);
   if (counts.next < leastNext * counts.frames)
     fail(`${what}: under ${100 * leastNext} % of the animation frames show the next frame`);
 }
@@ -233,13 +231,14 @@ try {
   {
     const fromStart = nativeHashes(path.join(nativeDir, 'native-live-0.mkv'));
     const from36 = nativeHashes(path.join(nativeDir, 'native-live-36000.mkv'));
-    // After the first half second every animation frame shows the next frame;
-    // in it the program's start still shows (the first frames of a part drawn
-    // slowly, the picture going to the music that has begun): 98 % and more
-    // from the start on a quiet machine, 96 to 98 % after a move to 36 s; the
-    // floors leave room for a shared machine.
-    await liveFrames('--audio-report+--end+10000', fromStart, 'live from the start', false, 0.96);
-    await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s', false, 0.93);
+    // After the first half second every animation frame shows the next frame,
+    // busy or not; in it the program's start still shows (Chromium compiles a
+    // part's code as it is first called, and the browser runs at 30 animation
+    // frames a second for a moment): measured 98.3-99.7 % from the start,
+    // 97.9 % after a move to 36 s, 2.3 % repeated with the page busy. The floors
+    // leave room for a shared machine.
+    await liveFrames('--audio-report+--end+10000', fromStart, 'live from the start', false, 0.97);
+    await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s', false, 0.95);
     await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s, the page busy', true);
   }
 

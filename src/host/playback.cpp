@@ -1,6 +1,7 @@
 #include "host/playback.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -33,6 +34,18 @@ bool g_following = false;
 // (a web page's worklet), and the largest difference counts once they settle.
 unsigned g_frames_following = 0;
 constexpr unsigned kSettlingFrames = 30;
+// The last few differences: the largest counts their median, as one reading of
+// where the sound is can be off by a few milliseconds under load (a web page's
+// busy thread) while the picture, which moves half a millisecond a frame at
+// most, has not strayed.
+std::array<double, 5> g_recent_differences{};
+
+double MedianOfRecent(double difference) {
+  g_recent_differences[g_frames_following % g_recent_differences.size()] = difference;
+  std::array<double, 5> sorted = g_recent_differences;
+  std::nth_element(sorted.begin(), sorted.begin() + 2, sorted.end());
+  return sorted[2];
+}
 
 }  // namespace
 
@@ -94,8 +107,9 @@ void FollowMusic() {
     if (std::fabs(difference) > buffer) NudgeClock(WholeRefreshesMs(difference));
     g_frames_following = 0;
   } else {
+    const double median = MedianOfRecent(difference);
     if (++g_frames_following > kSettlingFrames)
-      g_largest_difference_ms = std::max(g_largest_difference_ms, std::fabs(difference));
+      g_largest_difference_ms = std::max(g_largest_difference_ms, std::fabs(median));
     // Small steps, at most half a millisecond a frame: a device whose clock is
     // off by as much as 2 % is still followed, and no interval between two
     // frames changes visibly.
