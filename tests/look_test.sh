@@ -11,27 +11,25 @@ fail() { echo "FAIL: $*"; exit 1; }
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11  # the suite runs on the offscreen driver otherwise
 export LSAN_OPTIONS="${LSAN_OPTIONS:-}:print_suppressions=0"
 
-# The screen a few seconds into a loop of the bump at 64 s that holds one frame, in grey.
+# The screen a few seconds into a loop of the bump at 64 s, in grey, taken five
+# times. The loop shows one of two pictures at a time (the bump carries a little
+# from one round to the next), and a busy machine may take a moment to show
+# either: the brightest take of each look is the same picture.
 grab() {
-  "$velmora" --look "$1" --renderer cpu --no-osd --loop --start 64000 --end 64010 & local pid=$!
+  "$velmora" --look "$1" --renderer cpu --no-osd --fps 60 --loop --start 64000 --end 64010 & local pid=$!
   sleep 3
-  # A busy machine may take longer to show the picture: the screen is taken
-  # until two takes a second apart are the same.
-  rm -f "$2"
-  for _ in $(seq 10); do
-    ffmpeg -loglevel error -f x11grab -video_size 1920x1080 -i "$DISPLAY" -frames:v 1 -pix_fmt gray -y "$2.next.pgm" ||
+  for take in 1 2 3 4 5; do
+    ffmpeg -loglevel error -f x11grab -video_size 1920x1080 -i "$DISPLAY" -frames:v 1 -pix_fmt gray -y "$2.$take.pgm" ||
       fail "no screenshot"
-    cmp -s "$2.next.pgm" "$2" && break
-    mv "$2.next.pgm" "$2"
-    sleep 1
+    sleep 0.6
   done
   kill $pid
   wait $pid 2>/dev/null
 }
-grab plain "$work/plain.pgm"
-grab crt "$work/crt.pgm"
+grab plain "$work/plain"
+grab crt "$work/crt"
 
-python3 - "$work/plain.pgm" "$work/crt.pgm" <<'PY' || fail "see above"
+python3 - "$work/plain" "$work/crt" <<'PY' || fail "see above"
 import sys
 
 def rows(path):
@@ -42,7 +40,10 @@ def rows(path):
     # The picture: 1440 x 1080 at x = 240 (320 x 200 at 4:3).
     return [sum(pixels[y * width + 240:y * width + 1680]) / 1440 for y in range(height)]
 
-plain, crt = rows(sys.argv[1]), rows(sys.argv[2])
+def brightest(stem):
+    return max((rows(f"{stem}.{take}.pgm") for take in range(1, 6)), key=sum)
+
+plain, crt = brightest(sys.argv[1]), brightest(sys.argv[2])
 # The last screen row of each picture row, and the rows two away on either side.
 edges = [y for y in range(2, 1078) if int((y + 0.5) * 200 / 1080) != int((y + 1.5) * 200 / 1080)]
 def contrast(m):
