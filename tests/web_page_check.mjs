@@ -140,10 +140,13 @@ async function hashEveryAnimationFrame(page) {
 }
 
 // How the animation frames' hashes follow the native frames: the first that is
-// one of the native run's first frames starts it; each after shows the next
-// native frame, repeats the one before, or skips on. Anything else fails.
+// one of the native run's frames of its first tenth of a second starts it; each after shows the next
+// native frame, repeats the one before, or skips on. Anything else fails. A
+// black frame is no start: the canvas is as black before the program shows
+// anything (the twirl at 36 s begins with one).
+const blank = hashRgb(new Uint8Array(320 * 200 * 3), 3);
 function follow(shown, native, what) {
-  let p = shown.findIndex((h) => native.slice(0, 3).includes(h));
+  let p = shown.findIndex((h) => h !== blank && native.slice(0, 6).includes(h));
   if (p < 0) fail(`${what}: no animation frame shows the first native frames`);
   let at = native.indexOf(shown[p]);
   const counts = { next: 0, repeated: 0, skipped: 0, frames: shown.length - p - 1 };
@@ -192,11 +195,11 @@ async function livePage(args) {
   return page;
 }
 
-async function liveFrames(args, native, what, busy, leastNext = 0) {
+async function liveFrames(args, native, what, busy, leastNext = 0.98) {
   const page = await livePage(args);
   // A viewer clicks once the page has been read: in its first second Chromium
-  // still compiles the program's code as it is first called, and frames drawn
-  // then come late whatever the pacing does.
+  // still compiles the program's code as it is first called (measured: with
+  // --js-flags=--no-wasm-lazy-compilation a click at once plays as smoothly).
   await page.waitForTimeout(1000);
   if (busy) await keepBusy(page);
   await hashEveryAnimationFrame(page);
@@ -221,7 +224,7 @@ async function liveFrames(args, native, what, busy, leastNext = 0) {
   if (result.processors) fail(`${what}: the page made ${result.processors} ScriptProcessorNode(s)`);
   if (Number(report[4]) !== 0 || result.silent !== 0) fail(`${what}: the worklet ran dry`);
   if (Number(report[5]) > Number(report[2])) fail(`${what}: the picture strayed further than a block from the music`);
-  if (busy && counts.repeated > 0.05 * counts.frames) fail(`${what}: more than 5 % of the animation frames repeat`);
+  if (busy && counts.repeated > 0.02 * counts.frames) fail(`${what}: more than 2 % of the animation frames repeat`);
   if (counts.next < leastNext * counts.frames)
     fail(`${what}: under ${100 * leastNext} % of the animation frames show the next frame`);
 }
@@ -231,14 +234,8 @@ try {
   {
     const fromStart = nativeHashes(path.join(nativeDir, 'native-live-0.mkv'));
     const from36 = nativeHashes(path.join(nativeDir, 'native-live-36000.mkv'));
-    // After the first half second every animation frame shows the next frame,
-    // busy or not; in it the program's start still shows (Chromium compiles a
-    // part's code as it is first called, and the browser runs at 30 animation
-    // frames a second for a moment): measured 98.3-99.7 % from the start,
-    // 97.9 % after a move to 36 s, 2.3 % repeated with the page busy. The floors
-    // leave room for a shared machine.
-    await liveFrames('--audio-report+--end+10000', fromStart, 'live from the start', false, 0.97);
-    await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s', false, 0.95);
+    await liveFrames('--audio-report+--end+10000', fromStart, 'live from the start', false);
+    await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s', false);
     await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s, the page busy', true);
   }
 
