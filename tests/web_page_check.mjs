@@ -280,6 +280,13 @@ try {
     await page.waitForTimeout(500);
     if (new Set(await page.evaluate(() => window.velmoraHashes.slice(-20))).size < 5) fail('play did not go on');
     console.log(`web: the pause button stands the picture and the sound (it reads '${label}' while paused) and play goes on`);
+    await page.mouse.move(420, 600);
+    await page.waitForSelector('#controls:not([hidden])');
+    const full = await page.locator('#fullscreen').boundingBox();
+    await page.mouse.click(full.x + full.width / 2, full.y + full.height / 2);
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 2000 })
+        .catch(() => fail('the full-screen button did not take the page full screen'));
+    console.log('web: the full-screen button takes the page full screen');
     await page.close();
   }
 
@@ -316,12 +323,14 @@ try {
     await page.waitForFunction(() => document.getElementById('action').textContent === 'Click to start', null,
                                { timeout: 30000 });
     await page.click('#overlay');
+    const clicked = Date.now();
     let first = 0;
     for (let i = 0; i < 200 && !(first = await canvasSum(page)); ++i) await page.waitForTimeout(25);
     const toFirst = (Date.now() - opened) / 1000;
     if (!first) fail('nothing drawn within 5 s of the click');
     if (toFirst > 2) fail(`the first frame came ${toFirst.toFixed(2)} s after the page was opened (at most 2 s)`);
-    console.log(`web: first frame ${toFirst.toFixed(2)} s after the page was opened`);
+    console.log(`web: first frame ${toFirst.toFixed(2)} s after the page was opened, ` +
+                `${((Date.now() - clicked) / 1000).toFixed(2)} s after the click`);
     if (!(await advances(page))) fail('frames do not advance');
     const audio = await page.evaluate(() => {
       const ctx = window.velmoraSound.context;
