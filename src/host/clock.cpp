@@ -41,11 +41,11 @@ struct Pacing {
   bool shown_any = false;
   uint64_t last_shown = 0;
   uint64_t skipped = 0;
-  // Where the platform shows frames at its own refreshes: the time of the one
-  // the frame being presented goes with, and of the last one waited for.
-  bool refresh_known = false;
-  uint64_t refresh_ns = 0;
+  // Where the platform shows frames at its own refreshes: the time of the last
+  // one waited for, which the frame being presented goes with when
+  // `refresh_known`.
   bool on_refreshes = false;
+  bool refresh_known = false;
   uint64_t last_refresh_ns = 0;
 };
 Pacing g_pacing;
@@ -176,7 +176,6 @@ void WaitForFrameDue() {
     while (g_pacing.anchored && !g_clock.paused && refresh + half_refresh < DueNs(g_clock.frames))
       if (!WaitForRefresh(time, refresh)) break;
     g_pacing.refresh_known = true;
-    g_pacing.refresh_ns = refresh;
     return;
   }
   if (!g_pacing.anchored) return;
@@ -239,7 +238,7 @@ void AdvanceClockForPresentedFrame() {
     // Its refresh is now: a first present that takes long (a new window's
     // surface) makes no frame after it late.
     g_pacing.anchored = true;
-    const uint64_t shown_ns = g_pacing.refresh_known ? g_pacing.refresh_ns : Time().NowNs();
+    const uint64_t shown_ns = g_pacing.refresh_known ? g_pacing.last_refresh_ns : Time().NowNs();
     g_pacing.base_ns = int64_t(shown_ns) - std::llround(double(g_clock.frames) * PeriodNs());
   }
   g_pacing.refresh_known = false;

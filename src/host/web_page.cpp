@@ -48,7 +48,7 @@ void ShowPageFrame() {
 void DescribePageTimeline(uint32_t length_ms, const std::vector<std::pair<uint32_t, std::string>>& parts) {
   EM_ASM(
       {
-        if (Module.velmoraTimeline) Module.velmoraTimeline($0, []);
+        if (Module.velmoraTimeline) Module.velmoraTimeline($0);
       },
       length_ms);
   for (const auto& [start_ms, name] : parts)
