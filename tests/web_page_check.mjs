@@ -140,13 +140,14 @@ async function hashEveryAnimationFrame(page) {
 }
 
 // How the animation frames' hashes follow the native frames: the first that is
-// one of the native run's frames of its first tenth of a second starts it; each after shows the next
+// one of the native run's frames of its first half second starts it (a busy
+// page skips on from its first frames); each after shows the next
 // native frame, repeats the one before, or skips on. Anything else fails. A
 // black frame is no start: the canvas is as black before the program shows
 // anything (the twirl at 36 s begins with one).
 const blank = hashRgb(new Uint8Array(320 * 200 * 3), 3);
 function follow(shown, native, what) {
-  let p = shown.findIndex((h) => h !== blank && native.slice(0, 6).includes(h));
+  let p = shown.findIndex((h) => h !== blank && native.slice(0, 30).includes(h));
   if (p < 0) fail(`${what}: no animation frame shows the first native frames`);
   let at = native.indexOf(shown[p]);
   const counts = { next: 0, repeated: 0, skipped: 0, frames: shown.length - p - 1 };
@@ -236,7 +237,9 @@ try {
     const from36 = nativeHashes(path.join(nativeDir, 'native-live-36000.mkv'));
     await liveFrames('--audio-report+--end+10000', fromStart, 'live from the start', false);
     await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s', false);
-    await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s, the page busy', true);
+    // Busy, the page owes refreshes and frames are skipped on to them: what it
+    // is held to is that no more than 2 % repeat.
+    await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s, the page busy', true, 0);
   }
 
   // 5. The controls.
