@@ -75,12 +75,17 @@ sleep 1
 export DISPLAY=$display
 SDL_AUDIODRIVER=dummy "$wine" "$program" --window >"$work/live.log" 2>&1 &
 live=$!
+# Wine's first window in a new prefix starts its desktop services first: on a
+# fresh, busy machine that has taken over 20 s.
 window=""
-for _ in $(seq 100); do
+waited=0
+for waited in $(seq 300); do
   window=$(xdotool search --name '^Velmora' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  kill -0 "$live" 2>/dev/null || break
   sleep 0.2
 done
-[ -n "$window" ] || fail "no window appeared"
+[ -n "$window" ] || { cat "$work/live.log" >&2; fail "no window appeared (waited $((waited / 5)) s)"; }
+echo "test-windows: the window appeared after $((waited / 5)) s"
 sleep 3
 ffmpeg -loglevel error -f x11grab -video_size 1280x800 -i "$display" -frames:v 1 "$work/live.png"
 brightest=$(ffmpeg -loglevel error -i "$work/live.png" -vf signalstats,metadata=print:file=- -f null - |

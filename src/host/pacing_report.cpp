@@ -43,6 +43,7 @@ PacingFigures Pacing() {
   f.latency_ms = audio::AssumedLatencyMs();
   f.largest_difference_ms = LargestSoundDifferenceMs();
   f.video_driver = VideoDriverName();
+  f.window = LastShownWindowSize();
   return f;
 }
 
@@ -59,7 +60,16 @@ std::string DescribePacing(const PacingFigures& f) {
                       : "",
                 f.p5_ms, f.p50_ms, f.p95_ms);
   std::string report = text;
-  if (!f.video_driver.empty()) report += "pacing: shown through the " + f.video_driver + " video driver\n";
+  if (!f.video_driver.empty()) {
+    report += "pacing: shown through the " + f.video_driver + " video driver";
+    const ShownWindowSize& w = f.window;
+    if (w.width > 0) {
+      std::snprintf(text, sizeof text, ", %s %d x %d (%d x %d pixels)",
+                    w.full_screen ? "full screen" : "in a window of", w.width, w.height, w.pixel_width, w.pixel_height);
+      report += text;
+    }
+    report += "\n";
+  }
   if (paced)
     std::snprintf(text, sizeof text,
                   "pacing: sound latency assumed %.1f ms; largest difference of sound and picture %.1f ms\n",

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/window_presenter.h"
+
 namespace host {
 
 // Called by the frame pump as each frame is shown.
@@ -19,6 +21,7 @@ struct PacingFigures {
   double latency_ms = 0;             // the sound device's, as assumed
   double largest_difference_ms = 0;  // between the picture and the sound heard
   std::string video_driver;          // the desktop's protocol the frames went through ("x11", "wayland")
+  ShownWindowSize window;            // where the last frame was shown
 };
 PacingFigures Pacing();
 // The figures in a few lines of words.

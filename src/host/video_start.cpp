@@ -32,13 +32,18 @@ bool EnsureVideo() {
   failed = true;
   const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-  // Probing Wayland without a compositor only prints noise; go to X11 directly.
-  if (!driver_chosen && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+  // A Wayland session is served by its compositor directly (SDL would take its
+  // X server first), with X11 behind it; without one, probing Wayland only
+  // prints noise.
+  if (!driver_chosen && std::getenv("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+  else if (!driver_chosen && std::getenv("DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // The desktop finds the dock's icon and name by the window's class (its app id
+  // on Wayland): the desktop entry's, whatever the program file is called.
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "velmora", 0);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "velmora", 0);
 #endif
-  // Frames are drawn in memory; the window surface is the cheapest way to show
-  // them, where a GL-emulated surface would cost a software GL pass per frame.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Asked before the display opens, where the asking can be kept out of this
   // process (see gpu_probe.h).
   if (ChosenRenderer() == Renderer::kAuto) RealGpuAvailable();
@@ -59,6 +64,10 @@ bool EnsureVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  // Frames are drawn in memory; the window surface is the cheapest way to show
+  // them, where a GL-emulated surface would cost a software GL pass per frame.
+  // Wayland has no other: its surface is SDL's texture on a renderer.
+  if (!driver || std::strcmp(driver, "wayland") != 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   failed = false;
   g_driver = driver ? driver : "";
   return true;

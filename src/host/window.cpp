@@ -30,6 +30,9 @@ int ScreenToOpenOn() { return ChosenScreen() < SDL_GetNumVideoDisplays() ? Chose
 Window* OpenWindow(const char* title, int width, int height) {
   if (!EnsureVideo()) return nullptr;
   Uint32 flags = SDL_WINDOW_HIDDEN;
+  // Sized in the desktop's logical pixels, the picture drawn at the real ones
+  // (a page's canvas keeps the mode's pixels; the page scales it).
+  if (!kInWebPage) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   // Full screen takes the screen the window stands on.
   const int screen = ScreenToOpenOn();
   int x = int(SDL_WINDOWPOS_UNDEFINED_DISPLAY(screen)), y = x;

@@ -18,6 +18,7 @@
 #include "host/screen_memory.h"
 #include "host/sdl_window.h"
 #include "host/settings.h"
+#include "host/video_start.h"
 #include "host/window_overlay.h"
 
 namespace host {
@@ -71,6 +72,15 @@ struct Presenter {
     int wide_width = 0, wide_height = 0;
     Uint32 wide_format = 0;
   } crt;
+  // Where the CPU path draws when the window has no surface of its own (see
+  // DrawingSurface): the window's pixels, shown through a renderer.
+  struct Canvas {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    Uint32 format = 0;
+    SDL_Surface* pixels = nullptr;
+  } canvas;
   // The window surface and the picture's place when the borders were last made
   // black: they stay black until either changes.
   SDL_Surface* bordered = nullptr;
@@ -82,6 +92,7 @@ struct Shown {
   std::optional<Overlay> overlays[kOverlaySlots];
   SDL_Window* window = nullptr;
   int frame_width = 0, frame_height = 0;
+  ShownWindowSize size;
 };
 Shown& shown() {
   static Shown s;
@@ -254,8 +265,35 @@ void DrawOverlaysOnCpu(SDL_Surface* screen, const SDL_Rect& to) {
   }
 }
 
+// SDL's Wayland driver has no window surface of its own: it would make one at
+// the window's logical size on a renderer, half the pixels of a 200 % screen.
+bool WindowHasOwnSurface() { return VideoDriverName() != "wayland"; }
+
+// The surface the CPU path draws the window's pixels into.
+SDL_Surface* DrawingSurface(SDL_Window* window, Presenter& pr) {
+  if (WindowHasOwnSurface()) return SDL_GetWindowSurface(window);
+  Presenter::Canvas& c = pr.canvas;
+  // Paced by the clock, as the window surface is.
+  if (!c.renderer) c.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  int w = 0, h = 0;
+  if (!c.renderer || SDL_GetRendererOutputSize(c.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+  if (!KeptTexture(c.renderer, c.texture, c.width, c.height, c.format, w, h, SDL_PIXELFORMAT_RGB888)) return nullptr;
+  return Kept(c.pixels, w, h);
+}
+
+void ShowDrawingSurface(SDL_Window* window, Presenter& pr) {
+  if (WindowHasOwnSurface()) {
+    SDL_UpdateWindowSurface(window);
+    return;
+  }
+  const Presenter::Canvas& c = pr.canvas;
+  if (SDL_UpdateTexture(c.texture, nullptr, c.pixels->pixels, c.pixels->pitch) != 0) return;
+  SDL_RenderCopy(c.renderer, c.texture, nullptr, nullptr);
+  SDL_RenderPresent(c.renderer);
+}
+
 void PresentOnCpu(SDL_Window* window, Presenter& pr, const FramePixels& f) {
-  SDL_Surface* screen = SDL_GetWindowSurface(window);
+  SDL_Surface* screen = DrawingSurface(window, pr);
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(f.pixels), f.width, f.height,
                                                           f.bytes_per_pixel * 8, f.pitch, SdlFormat(f.bytes_per_pixel));
   if (!screen || !frame) {
@@ -315,7 +353,7 @@ void PresentOnCpu(SDL_Window* window, Presenter& pr, const FramePixels& f) {
   }
   SDL_FreeSurface(frame);
   DrawOverlaysOnCpu(screen, to);
-  SDL_UpdateWindowSurface(window);
+  ShowDrawingSurface(window, pr);
 }
 
 void DrawOverlaysOnGpu(Presenter& pr, const SDL_Rect& to) {
@@ -441,6 +479,9 @@ void Release(Presenter& pr) {
   for (SDL_Texture* t : {pr.crt.thin, pr.crt.wide})
     if (t) SDL_DestroyTexture(t);
   if (pr.renderer) SDL_DestroyRenderer(pr.renderer);
+  if (pr.canvas.texture) SDL_DestroyTexture(pr.canvas.texture);
+  if (pr.canvas.renderer) SDL_DestroyRenderer(pr.canvas.renderer);
+  if (pr.canvas.pixels) SDL_FreeSurface(pr.canvas.pixels);
   if (pr.xrgb) SDL_FreeSurface(pr.xrgb);
   for (const Presenter::OverlayTexture& t : pr.overlays)
     if (t.texture) SDL_DestroyTexture(t.texture);
@@ -470,13 +511,17 @@ void PresentInWindow(Window* handle, const FramePixels& frame) {
   shown().window = window;
   shown().frame_width = frame.width;
   shown().frame_height = frame.height;
+  ShownWindowSize& size = shown().size;
+  SDL_GetWindowSize(window, &size.width, &size.height);
+  SDL_GetWindowSizeInPixels(window, &size.pixel_width, &size.pixel_height);
+  size.full_screen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   Presenter& pr = PresenterOf(window);
   if (pr.renderer && PresentOnGpu(pr, frame)) return;
   if (!pr.renderer) PresentOnCpu(window, pr, frame);
 }
 
 uint8_t* WindowSurfaceFor(Window* handle, int width, int height, int pitch, int bytes_per_pixel) {
-  if (bytes_per_pixel != 4 || !WindowStillFits(handle, width, height)) return nullptr;
+  if (bytes_per_pixel != 4 || !WindowHasOwnSurface() || !WindowStillFits(handle, width, height)) return nullptr;
   SDL_Window* window = SdlWindow(handle);
   Presenter& pr = PresenterOf(window);
   if (pr.renderer) return nullptr;
@@ -538,6 +583,8 @@ PictureRect ShownPictureArea() {
   SDL_GetWindowSizeInPixels(s.window, &w, &h);
   return PlacePicture(s.frame_width, s.frame_height, w, h, PictureAspect(), PictureScale());
 }
+
+ShownWindowSize LastShownWindowSize() { return shown().size; }
 
 bool PresentingOnGpu() {
   for (auto& [window, pr] : presenters())

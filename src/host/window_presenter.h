@@ -1,7 +1,8 @@
 #pragma once
 // Shows the screen surface's pixels in a window by the picture rules, with the
 // chosen filter: through the GPU (an accelerated renderer, vsync) where there
-// is a real one, else on the CPU into the window's own surface.
+// is a real one, else on the CPU into the window's own surface (on Wayland,
+// which has none, a surface of the window's pixels shown through a renderer).
 
 #include <cstdint>
 
@@ -28,6 +29,15 @@ bool ShowWindowSurface(Window* window);
 void ForgetWindow(Window* window);
 // Whether a window presents through the GPU renderer.
 bool PresentingOnGpu();
+// Where the last frame was shown: the window's size in the desktop's logical
+// pixels and in real ones (twice as many each way on a 200 % screen); zeros
+// before the first.
+struct ShownWindowSize {
+  int width = 0, height = 0;
+  int pixel_width = 0, pixel_height = 0;
+  bool full_screen = false;
+};
+ShownWindowSize LastShownWindowSize();
 // After any change to the window (size, full screen, shown again): the borders
 // around the picture are drawn again on the next frame.
 void WindowChanged(Window* window);

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# A Wayland desktop that also runs an X server, as GNOME and KDE sessions do:
+# weston on its X11 backend inside the X server this runs under (xvfb-run),
+# with WAYLAND_DISPLAY and DISPLAY both set. The program chooses the Wayland
+# driver by itself, plays full screen and in a window with frames shown, and on
+# weston's 200 % scale its window has the same logical size with twice the
+# pixels each way, the picture drawn at those.
+set -uo pipefail
+velmora=$1
+fail() { echo "FAIL: $*"; exit 1; }
+command -v weston >/dev/null || { echo "weston is not installed: skipped"; exit 77; }
+unset SDL_VIDEODRIVER  # the suite runs on the offscreen driver otherwise
+export SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}:print_suppressions=0"
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work
+weston_pid=""
+trap '[ -n "$weston_pid" ] && kill $weston_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+
+# Weston's output is 640 x 400 logical pixels: 640 x 400 at scale 1, 1280 x 800 at 2.
+start_weston() {
+  [ -n "$weston_pid" ] && { kill $weston_pid; wait $weston_pid 2>/dev/null; }
+  rm -f "$work"/velmora-wayland*
+  weston --backend=x11-backend.so --use-pixman --width=640 --height=400 --scale="$1" --idle-time=0 \
+    --socket=velmora-wayland --log="$work/weston.log" >/dev/null 2>&1 &
+  weston_pid=$!
+  for _ in $(seq 50); do
+    [ -S "$work/velmora-wayland" ] && return
+    sleep 0.1
+  done
+  fail "weston did not start: $(tail -3 "$work/weston.log")"
+}
+
+# A 3 s run of the twirl: its pacing report's line on where the frames went,
+# the frames shown, and what weston showed 2 s in (its output is on the X screen).
+play() {
+  WAYLAND_DISPLAY=velmora-wayland "$velmora" --pacing-report --start 40000 --end 43000 "$@" >"$work/report" 2>&1 &
+  local pid=$!
+  sleep 2
+  local level
+  level=$(ffmpeg -loglevel error -f x11grab -video_size 640x400 -i "$DISPLAY" -frames:v 1 \
+    -vf signalstats,metadata=print:file=- -f null - 2>/dev/null | sed -n 's/.*signalstats.YAVG=//p')
+  wait $pid || fail "velmora $* ended with $?: $(cat "$work/report")"
+  local report
+  report=$(cat "$work/report")
+  [ "${level%.*}" -gt 20 ] 2>/dev/null || fail "velmora $*: weston's screen is dark (level ${level:-none})"
+  shown=$(echo "$report" | sed -n 's/^pacing: \([0-9]*\) frames shown.*/\1/p')
+  where=$(echo "$report" | grep "shown through")
+  [ "${shown:-0}" -ge 60 ] || fail "velmora $*: ${shown:-no} frames shown in 3 s: $report"
+  echo "$where" | grep -q "the wayland video driver" || fail "velmora $* did not choose Wayland: $report"
+}
+
+start_weston 1
+play
+echo "$where" | grep -q "full screen 640 x 400 (640 x 400 pixels)" || fail "full screen: $where"
+play --window
+window_at_1=$(echo "$where" | sed -n 's/.*in a window of \([0-9]* x [0-9]*\) (\([0-9]*\) x \([0-9]*\) pixels).*/\1 \2 \3/p')
+[ -n "$window_at_1" ] || fail "no window: $where"
+
+start_weston 2
+play --window
+window_at_2=$(echo "$where" | sed -n 's/.*in a window of \([0-9]* x [0-9]*\) (\([0-9]*\) x \([0-9]*\) pixels).*/\1 \2 \3/p')
+read -r w1 x1 h1 pw1 ph1 <<<"$window_at_1"
+read -r w2 x2 h2 pw2 ph2 <<<"$window_at_2"
+[ "$w1 $h1" = "$w2 $h2" ] || fail "the window is $w2 x $h2 at 200 %, $w1 x $h1 at 100 %"
+[ "$pw2" -eq $((2 * pw1)) ] && [ "$ph2" -eq $((2 * ph1)) ] ||
+  fail "the window has $pw2 x $ph2 pixels at 200 %, $pw1 x $ph1 at 100 %"
+echo "wayland test passed: full screen, and a window of $w1 x $h1 with $pw1 x $ph1 pixels at 100 %, $pw2 x $ph2 at 200 %"
