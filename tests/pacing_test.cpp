@@ -226,4 +226,32 @@ TEST_F(Pacing, A144HzScreenShowsTheFramesOf72ASecond) {
   EXPECT_EQ(host::SkippedFrames(), 0u);
 }
 
+// The window moves from a 60 Hz screen to a 144 Hz one: the demo goes on from
+// where it stood, at 72 frames a second, with no frame skipped. A rate the user
+// gave stays whatever the screen.
+TEST_F(Pacing, AWindowMovedToAnotherScreenTakesItsRate) {
+  for (const unsigned given : {0u, 60u}) {
+    const std::vector<Shown> paced = PlayPaced(25000, 27000, given, [](size_t i) {
+      if (i == 60) host::ScreenRateChanged(144);
+      return 2.0;
+    });
+    ASSERT_GT(paced.size(), 100u);
+    const bool follows = given == 0;
+    for (size_t i = 1; i < paced.size(); ++i) {
+      const DWORD step = paced[i].ms - paced[i - 1].ms;
+      if (i <= 60 || !follows) {
+        EXPECT_TRUE(step == 16 || step == 17) << step << " ms at frame " << i << ", rate given " << given;
+      } else if (i > 61) {  // the first on the new grid may be nearer
+        EXPECT_TRUE(step == 13 || step == 14) << step << " ms at frame " << i;
+      }
+      EXPECT_GT(step, 0u) << "at frame " << i;
+    }
+    // Where it stood: the frame after the move is the next in time, at the next refreshes.
+    EXPECT_LE(paced[61].ms - paced[60].ms, 17u);
+    EXPECT_LT(paced[61].at_ns - paced[60].at_ns, 50'000'000u);
+    EXPECT_EQ(host::PacedFrameRate(), follows ? 72 : 60);
+    EXPECT_EQ(host::SkippedFrames(), 0u);
+  }
+}
+
 }  // namespace

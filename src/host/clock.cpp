@@ -19,7 +19,8 @@ struct Clock {
   // screen paced at every second refresh: 144 and 2).
   unsigned rate = 60;
   unsigned per_frame = 1;
-  uint64_t frames = 0;  // frames presented under the virtual clock; the next frame's index when paced
+  bool rate_given = false;  // by the user: the screen's rate is not followed
+  uint64_t frames = 0;      // frames presented under the virtual clock; the next frame's index when paced
   uint32_t manual = 0;
   uint64_t idle_reads = 0;  // reads of the virtual clock since the last frame
   int64_t real_offset = 0;  // added to the time source's milliseconds: a real clock that went on from a virtual one
@@ -131,6 +132,7 @@ void UsePacedClock(unsigned refresh_hz) {
   g_clock.kind = ClockKind::Paced;
   g_pacing = Pacing{};
   g_clock.rate = 0;
+  g_clock.rate_given = refresh_hz != 0;
   if (refresh_hz) SetRefreshRate(refresh_hz);
 }
 
@@ -143,6 +145,20 @@ void SetRefreshRate(unsigned refresh_hz) {
   // than the original's 10 ms tick: every k-th refresh, the smallest k that
   // brings the rate to 100 or below.
   g_clock.per_frame = (g_clock.rate + 99) / 100;
+}
+
+void ScreenRateChanged(unsigned refresh_hz) {
+  if (g_clock.kind != ClockKind::Paced || g_clock.rate_given || !g_clock.rate || !refresh_hz ||
+      refresh_hz == g_clock.rate)
+    return;
+  // The next frame on the new grid is the first at or after the demo time the
+  // next one stood at; it is due when it is shown, as after a move.
+  const uint64_t old_rate = g_clock.rate, old_per_frame = g_clock.per_frame;
+  SetRefreshRate(refresh_hz);
+  const uint64_t time = g_clock.frames * old_per_frame * g_clock.rate, unit = old_rate * g_clock.per_frame;
+  g_clock.frames = (time + unit - 1) / unit;
+  g_pacing.anchored = false;
+  g_pacing.shown_any = false;
 }
 
 double PacedFrameRate() { return g_clock.rate ? double(g_clock.rate) / g_clock.per_frame : 0; }

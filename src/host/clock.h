@@ -29,6 +29,10 @@ void UsePacedClock(unsigned refresh_hz);
 bool PacedClockInUse();
 bool RefreshRateKnown();
 void SetRefreshRate(unsigned refresh_hz);
+// The window has moved to a screen of this rate: the frames go on from the
+// demo time they stand at, on its refreshes. A rate given to UsePacedClock
+// (the user's) stays.
+void ScreenRateChanged(unsigned refresh_hz);
 // Frames a second of the paced clock (0 before the rate is known).
 double PacedFrameRate();
 // Before a frame is shown: sleeps until it is due. The first frame (and the

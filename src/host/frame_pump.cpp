@@ -29,16 +29,30 @@ Hooks& hooks() {
   return h;
 }
 
-// The refresh rate of the screen the window is on; 0 when the system does not
-// say (as under Xvfb).
-unsigned ScreenRefreshRate(Window* handle) {
+// The screen the window is on (the first when the system does not say), and
+// its refresh rate: 0 when the system does not say (as under Xvfb).
+int ScreenOf(Window* handle) {
   SDL_Window* window = SdlWindow(handle);
+  const int screen = window && SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetWindowDisplayIndex(window) : 0;
+  return screen < 0 ? 0 : screen;
+}
+unsigned ScreenRefreshRate(int screen) {
   SDL_DisplayMode mode;
-  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
-      mode.refresh_rate > 0)
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentDisplayMode(screen, &mode) == 0 && mode.refresh_rate > 0)
     return unsigned(mode.refresh_rate);
   return 0;
+}
+
+// The pacing takes the rate of the screen the window is on, and again when the
+// window moves to another.
+void FollowScreen(Window* window) {
+  static int last_screen = -1;
+  const int screen = ScreenOf(window);
+  if (!RefreshRateKnown())
+    SetRefreshRate(ScreenRefreshRate(screen));
+  else if (screen != last_screen)
+    ScreenRateChanged(ScreenRefreshRate(screen));
+  last_screen = screen;
 }
 
 void ShowInWindow(Window* window, ScreenMemory& memory, const FramePixels& f) {
@@ -76,7 +90,7 @@ void PresentFrame(Window* window, ScreenMemory& memory, int width, int height, i
   }
   const bool shown = window && PresentToWindow() && !WindowMinimised(window);
   if (PacedClockInUse()) {
-    if (!RefreshRateKnown()) SetRefreshRate(ScreenRefreshRate(window));
+    FollowScreen(window);
     if (PacedPictureMs() < 0) audio::StartPageSound();
     // The GPU's vsync waits for the refresh itself.
     if (!(shown && Vsync() && PresentingOnGpu())) WaitForFrameDue();
