@@ -1,18 +1,38 @@
 #!/usr/bin/env bash
-# Builds the Debian packages twice from the last commit, in two clean clones in
-# two folders built a few seconds apart, and compares them byte for byte; prints
-# their sha256 sums.
+# Builds what is asked for twice from the last commit, in two clean clones in
+# two folders built a few seconds apart, and compares the results byte for byte;
+# prints their sha256 sums.
+#   scripts/check-reproducible.sh [deb] [zip] [site]   (default: deb)
+#     deb   the Debian packages (scripts/build-deb.sh)
+#     zip   the Windows zip (scripts/build-windows.sh)
+#     site  the web page's files (scripts/build-web.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+what=("$@")
+[ ${#what[@]} -gt 0 ] || what=(deb)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for n in first second; do
   git clone -q . "$work/$n"
-  (cd "$work/$n" && scripts/build-deb.sh >/dev/null)
+  for w in "${what[@]}"; do
+    case "$w" in
+      deb) (cd "$work/$n" && scripts/build-deb.sh >/dev/null) ;;
+      zip) (cd "$work/$n" && scripts/build-windows.sh >/dev/null) ;;
+      site) (cd "$work/$n" && scripts/build-web.sh >/dev/null) ;;
+      *) echo "usage: $0 [deb] [zip] [site]" >&2; exit 2 ;;
+    esac
+  done
   sleep 2
 done
-for deb in "$work"/first/build-deb/*.deb; do
-  cmp "$deb" "$work/second/build-deb/$(basename "$deb")"
-  (cd "$(dirname "$deb")" && sha256sum "$(basename "$deb")")
+for w in "${what[@]}"; do
+  case "$w" in
+    deb) pattern='build-deb/*.deb' ;;
+    zip) pattern='build-windows/*.zip' ;;
+    site) pattern='build-web/site/*' ;;
+  esac
+  for f in $(cd "$work/first" && compgen -G "$pattern"); do
+    cmp "$work/first/$f" "$work/second/$f"
+    (cd "$work/first" && sha256sum "$f")
+  done
 done
-echo "the packages are reproducible"
+echo "reproducible: ${what[*]}"

@@ -11,7 +11,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 command -v weston >/dev/null || { echo "weston is not installed: skipped"; exit 77; }
 unset SDL_VIDEODRIVER  # the suite runs on the offscreen driver otherwise
 export SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="${LSAN_OPTIONS:-}:print_suppressions=0"
+# SDL unloads the Wayland libraries it loaded (libdecor and its plugin, Mesa's
+# EGL) before a sanitizer build's leak check, which then finds what they kept
+# for the life of the process without a name to tell it by; the program's own
+# code is checked for leaks on the same paths by the rest of the suite.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work
 weston_pid=""
