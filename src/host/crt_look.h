@@ -19,18 +19,13 @@
 #include <vector>
 
 #include "host/scale_taps.h"
+#include "host/xrgb_pixels.h"
 
 namespace host {
 
 // A picture row needs this many screen rows to be drawn as a beam.
 constexpr int kLeastCrtEnlargement = 3;
 bool CrtLookFits(int picture_height, int target_height);
-
-// 32-bit pixels, bytes B, G, R and one unused.
-struct XrgbPixels {
-  const uint8_t* pixels;
-  int width, height, pitch;
-};
 
 class CrtLook {
  public:

@@ -14,34 +14,15 @@
 #include "host/gpu_probe.h"
 #include "host/last_error.h"
 #include "host/picture_geometry.h"
-#include "host/scale_taps.h"
 #include "host/screen_memory.h"
 #include "host/sdl_window.h"
 #include "host/settings.h"
 #include "host/video_start.h"
 #include "host/window_overlay.h"
+#include "host/xrgb_scaler.h"
 
 namespace host {
 namespace {
-
-// The column and row tables of one scaling (source size, target rectangle and
-// filter), kept while they stay the same: rebuilding them is as much work as a
-// small frame.
-struct ScaleTables {
-  int width = 0, height = 0, kx = 0, ky = 0, filter = -1;
-  SDL_Rect to{0, 0, 0, 0};
-  std::vector<int> column, blended;
-  std::vector<Tap> across, down;
-  std::vector<uint32_t> rows[2];
-  void Reset(int w, int h, int k_x, int k_y, int f, const SDL_Rect& t) {
-    *this = ScaleTables{};
-    width = w, height = h, kx = k_x, ky = k_y, filter = f, to = t;
-  }
-  bool Matches(int w, int h, int k_x, int k_y, int f, const SDL_Rect& t) const {
-    return width == w && height == h && kx == k_x && ky == k_y && filter == f && to.x == t.x && to.y == t.y &&
-           to.w == t.w && to.h == t.h;
-  }
-};
 
 constexpr int kOverlaySlots = 2;
 
@@ -61,7 +42,7 @@ struct Presenter {
     int width = 0, height = 0;
     Uint32 format = 0;
   } overlays[kOverlaySlots];
-  ScaleTables tables;
+  XrgbScaler scaler;
   CrtLook look;
   // The look on the GPU: its two terms per picture row as textures.
   struct CrtOnGpu {
@@ -118,93 +99,6 @@ SDL_Surface* Kept(SDL_Surface*& s, int width, int height) {
   }
   if (!s) s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   return s;
-}
-
-// Nearest-neighbour scaling of 32-bit pixels into `to` of a 32-bit surface, a
-// row at a time; an enlarged row that repeats the one above is copied whole.
-void NearestXrgb(const uint8_t* pixels, int width, int height, int pitch, SDL_Surface* target, const SDL_Rect& to,
-                 ScaleTables& t) {
-  if (!t.Matches(width, height, 0, 0, int(Filter::kNearest), to)) {
-    t.Reset(width, height, 0, 0, int(Filter::kNearest), to);
-    t.column.resize(size_t(to.w));
-    for (int x = 0; x < to.w; ++x) t.column[size_t(x)] = int(int64_t(x) * width / to.w);
-  }
-  const std::vector<int>& column = t.column;
-  const uint32_t* previous_source = nullptr;
-  uint32_t* previous_row = nullptr;
-  for (int y = 0; y < to.h; ++y) {
-    const auto* source = reinterpret_cast<const uint32_t*>(pixels + size_t(int64_t(y) * height / to.h) * size_t(pitch));
-    auto* row =
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + size_t(to.y + y) * target->pitch) + to.x;
-    if (source == previous_source) {
-      std::memcpy(row, previous_row, size_t(to.w) * 4);
-    } else {
-      for (int x = 0; x < to.w; ++x) row[x] = source[column[size_t(x)]];
-    }
-    previous_source = source;
-    previous_row = row;
-  }
-}
-
-// A whole row blended byte by byte in 16-bit lanes, which the compiler turns into
-// SIMD; per channel the same (a * (256 - w) + b * w) >> 8 as Blend.
-void BlendRow(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int n) {
-  const auto* pa = reinterpret_cast<const uint8_t*>(a);
-  const auto* pb = reinterpret_cast<const uint8_t*>(b);
-  auto* po = reinterpret_cast<uint8_t*>(out);
-  const uint16_t wb = uint16_t(w), wa = uint16_t(256 - w);
-  for (int i = 0; i < 4 * n; ++i) po[i] = uint8_t(uint16_t(pa[i] * wa + pb[i] * wb) >> 8);
-}
-
-// The sharp (k > 1) and linear (k = 1) filters in one separable pass: each
-// source row is filtered across once, and output rows that fall inside one
-// enlarged row are copies of it; only rows on a boundary are blended.
-void FilteredXrgb(const uint8_t* pixels, int width, int height, int pitch, int kx, int ky, SDL_Surface* target,
-                  const SDL_Rect& to, ScaleTables& t) {
-  if (!t.Matches(width, height, kx, ky, int(Filter::kSharp), to)) {
-    t.Reset(width, height, kx, ky, int(Filter::kSharp), to);
-    t.across = Taps(width, kx, to.w);
-    t.down = Taps(height, ky, to.h);
-    // Across a row most pixels copy one source pixel: a gather, then the few
-    // blended columns on the boundaries.
-    t.column.resize(size_t(to.w));
-    for (int x = 0; x < to.w; ++x) {
-      t.column[size_t(x)] = t.across[size_t(x)].first;
-      if (t.across[size_t(x)].weight) t.blended.push_back(x);
-    }
-    t.rows[0].resize(size_t(to.w));
-    t.rows[1].resize(size_t(to.w));
-  }
-  const std::vector<Tap>&across = t.across, &down = t.down;
-  const std::vector<int>&column = t.column, &blended = t.blended;
-  std::vector<uint32_t>* rows = t.rows;
-  int held[2] = {-1, -1};
-  auto filtered = [&](int source_row) -> const uint32_t* {
-    for (int s = 0; s < 2; ++s)
-      if (held[s] == source_row) return rows[s].data();
-    const int s = held[0] == source_row - 1 ? 1 : 0;  // keep the row above when moving down
-    const auto* src = reinterpret_cast<const uint32_t*>(pixels + size_t(source_row) * size_t(pitch));
-    uint32_t* out = rows[s].data();
-    const int* col = column.data();
-    for (int x = 0; x < to.w; ++x) out[x] = src[col[x]];
-    for (int x : blended) {
-      const Tap& t = across[size_t(x)];
-      out[x] = Blend(src[t.first], src[t.second], t.weight);
-    }
-    held[s] = source_row;
-    return out;
-  };
-  for (int y = 0; y < to.h; ++y) {
-    const Tap& t = down[size_t(y)];
-    auto* row =
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + size_t(to.y + y) * target->pitch) + to.x;
-    const uint32_t* a = filtered(t.first);
-    if (!t.weight) {
-      std::memcpy(row, a, size_t(to.w) * 4);
-      continue;
-    }
-    BlendRow(a, filtered(t.second), t.weight, row, to.w);
-  }
 }
 
 // The largest whole multiple of the picture inside `to`, per axis: the sharp
@@ -336,19 +230,18 @@ void PresentOnCpu(SDL_Window* window, Presenter& pr, const FramePixels& f) {
   } else if (!xrgb_screen || !source) {
     SDL_BlitScaled(frame, nullptr, screen, &to);
   } else if (!SDL_MUSTLOCK(screen) || SDL_LockSurface(screen) == 0) {
-    const auto* pixels = static_cast<const uint8_t*>(source->pixels);
+    const XrgbPixels from{static_cast<const uint8_t*>(source->pixels), f.width, f.height, source->pitch};
+    const XrgbTarget target{static_cast<uint8_t*>(screen->pixels), screen->pitch, to.x, to.y, to.w, to.h};
     if (UseCrtLook(f.height, to.h)) {
       pr.look.Layout(f.width, f.height, to.w, to.h);
-      pr.look.Draw(XrgbPixels{pixels, f.width, f.height, source->pitch},
-                   static_cast<uint8_t*>(screen->pixels) + size_t(to.y) * screen->pitch + size_t(to.x) * 4,
-                   screen->pitch);
-    } else if (filter == Filter::kNearest)
-      NearestXrgb(pixels, f.width, f.height, source->pitch, screen, to, pr.tables);
-    else if (filter == Filter::kLinear)
-      FilteredXrgb(pixels, f.width, f.height, source->pitch, 1, 1, screen, to, pr.tables);
-    else
-      FilteredXrgb(pixels, f.width, f.height, source->pitch, whole.w / f.width, whole.h / f.height, screen, to,
-                   pr.tables);
+      pr.look.Draw(from, target.pixels + size_t(to.y) * screen->pitch + size_t(to.x) * 4, screen->pitch);
+    } else if (filter == Filter::kNearest) {
+      pr.scaler.Nearest(from, target);
+    } else if (filter == Filter::kLinear) {
+      pr.scaler.Filtered(from, 1, 1, target);
+    } else {
+      pr.scaler.Filtered(from, whole.w / f.width, whole.h / f.height, target);
+    }
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
   }
   SDL_FreeSurface(frame);

@@ -19,6 +19,7 @@ extern "C" {
 
 #include "base/pixel_bytes.h"
 #include "host/crt_look.h"
+#include "host/xrgb_scaler.h"
 
 namespace recorder {
 
@@ -33,18 +34,19 @@ struct VideoRecorder::State {
   AVFrame* picture = nullptr;
   AVFrame* sound = nullptr;
   AVPacket* packet = nullptr;
-  SwsContext* scaler = nullptr;
-  int scaled_width = 0, scaled_height = 0;  // after the whole-multiple step (or the look)
-  std::vector<uint8_t> bgr0;                // the frame as 32-bit pixels at that size
-  std::vector<uint32_t> xrgb;               // a 16- or 24-bit frame in 32 bits, for the look
+  SwsContext* shrinker = nullptr;           // for a video smaller than the mode
+  int shrunk_width = 0, shrunk_height = 0;  // the mode it was made for
+  host::XrgbScaler enlarger;                // for one as large or larger, as the screen's sharp filter
   host::CrtLook look;
+  std::vector<uint8_t> bgr0;           // the frame as 32-bit pixels at the video's size
+  std::vector<uint32_t> xrgb;          // a 16- or 24-bit frame in 32 bits
   std::vector<int16_t> pending_audio;  // interleaved, waiting for a whole encoder frame
   int audio_frame_size = 1024;
   uint64_t frames = 0, audio_frames = 0;
   bool header_written = false;
 
   ~State() {
-    sws_freeContext(scaler);
+    sws_freeContext(shrinker);
     av_packet_free(&packet);
     av_frame_free(&picture);
     av_frame_free(&sound);
@@ -65,24 +67,6 @@ std::string AvError(int code) {
   return text;
 }
 
-// The mode's pixels as 32-bit B, G, R, X bytes, each pixel repeated kx times
-// across and each row ky times down; 16-bit channels widen as the PNG frames do.
-// The fourth byte is never read: the encoders take BGR0.
-void ScaleToBgr0(const PresentedFrame& f, int kx, int ky, std::vector<uint8_t>& out) {
-  const int bytes = f.bits_per_pixel / 8, W = f.width * kx;
-  out.resize(size_t(W) * f.height * ky * 4);
-  for (int y = 0; y < f.height; ++y) {
-    const uint8_t* row = f.pixels + size_t(y) * f.pitch;
-    uint8_t* to = &out[size_t(y) * ky * W * 4];
-    uint32_t* p = reinterpret_cast<uint32_t*>(to);
-    for (int x = 0; x < f.width; ++x) {
-      const uint32_t v = XrgbAt(row + size_t(x) * bytes, bytes);
-      for (int k = 0; k < kx; ++k) *p++ = v;
-    }
-    for (int k = 1; k < ky; ++k) std::memcpy(to + size_t(k) * W * 4, to, size_t(W) * 4);
-  }
-}
-
 // Studio-range weights (x 256) of a YCbCr matrix: Y from R, G, B; Cb; Cr.
 struct YuvWeights {
   int yr, yg, yb, ur, ug, ub, vr, vg, vb;
@@ -95,8 +79,10 @@ bool IsHd(RecordSize size) { return size.height >= 720; }
 
 // BGR0 rows into 4:2:0 planes with the matrix's weights; each chroma sample from
 // the mean of its 2 x 2 pixels. One pass over the frame in plain loops the
-// compiler vectorises, where swscale has no fast path.
+// compiler vectorises, where swscale has no fast path. An enlarged picture
+// repeats its rows: a pair of rows equal to the pair above is copied.
 void Bgr0ToYuv420(const uint8_t* src, int stride, int width, int height, const YuvWeights& m, AVFrame* out) {
+  const size_t row_bytes = size_t(width) * 4;
   for (int y = 0; y < height; y += 2) {
     const uint8_t* r0 = src + size_t(y) * stride;
     const uint8_t* r1 = y + 1 < height ? r0 + stride : r0;
@@ -104,6 +90,14 @@ void Bgr0ToYuv420(const uint8_t* src, int stride, int width, int height, const Y
     uint8_t* y1 = y + 1 < height ? y0 + out->linesize[0] : y0;
     uint8_t* u = out->data[1] + size_t(y / 2) * out->linesize[1];
     uint8_t* v = out->data[2] + size_t(y / 2) * out->linesize[2];
+    if (y >= 2 && y + 1 < height && std::memcmp(r0, r0 - 2 * size_t(stride), row_bytes) == 0 &&
+        std::memcmp(r1, r1 - 2 * size_t(stride), row_bytes) == 0) {
+      std::memcpy(y0, y0 - 2 * size_t(out->linesize[0]), size_t(width));
+      std::memcpy(y1, y1 - 2 * size_t(out->linesize[0]), size_t(width));
+      std::memcpy(u, u - out->linesize[1], size_t(width / 2));
+      std::memcpy(v, v - out->linesize[2], size_t(width / 2));
+      continue;
+    }
     for (int x = 0; x < width; ++x) {
       const uint8_t* a = r0 + size_t(x) * 4;
       const uint8_t* b = r1 + size_t(x) * 4;
@@ -235,8 +229,9 @@ bool VideoRecorder::Open(const Options& o, std::string& error) {
     if (std::strcmp(o.format->video_codec, "libx264") == 0) {
       // High quality (crf 18) that still records 320 x 200 at 1.5x real time on two
       // cores; at 2160 lines more (crf 16), as a video site re-encodes them at its
-      // own rate for that size.
-      av_opt_set(c->priv_data, "preset", "superfast", 0);
+      // own rate for that size. There the fastest preset keeps real time (1.3x,
+      // where superfast makes 0.7x): the same quality in a larger file.
+      av_opt_set(c->priv_data, "preset", o.size.height >= 2160 ? "ultrafast" : "superfast", 0);
       av_opt_set(c->priv_data, "crf", o.size.height >= 2160 ? "16" : "18", 0);
     } else if (std::strcmp(o.format->video_codec, "libvpx-vp9") == 0) {
       av_opt_set(c->priv_data, "deadline", "realtime", 0);
@@ -303,74 +298,72 @@ bool VideoRecorder::Open(const Options& o, std::string& error) {
 }
 
 namespace {
-// The frame with the CRT look at the video's size W x H, into `bgr0`; a 16- or
-// 24-bit frame goes through `xrgb` first.
-void LookToBgr0(const PresentedFrame& f, host::CrtLook& look, std::vector<uint32_t>& xrgb, std::vector<uint8_t>& bgr0,
-                int W, int H) {
-  const uint8_t* pixels = f.pixels;
-  int pitch = f.pitch;
-  if (f.bits_per_pixel != 32) {
-    const int bytes = f.bits_per_pixel / 8;
-    xrgb.resize(size_t(f.width) * f.height);
-    for (int y = 0; y < f.height; ++y)
-      for (int x = 0; x < f.width; ++x)
-        xrgb[size_t(y) * f.width + x] = XrgbAt(f.pixels + size_t(y) * f.pitch + size_t(x) * bytes, bytes);
-    pixels = reinterpret_cast<const uint8_t*>(xrgb.data());
-    pitch = f.width * 4;
+// The frame as 32-bit pixels (bytes B, G, R, X): its own with 32 bits, else
+// widened into `xrgb` as the PNG frames widen them.
+host::XrgbPixels AsXrgb(const PresentedFrame& f, std::vector<uint32_t>& xrgb) {
+  if (f.bits_per_pixel == 32) return {f.pixels, f.width, f.height, f.pitch};
+  const int bytes = f.bits_per_pixel / 8;
+  xrgb.resize(size_t(f.width) * f.height);
+  for (int y = 0; y < f.height; ++y) {
+    const uint8_t* row = f.pixels + size_t(y) * f.pitch;
+    uint32_t* to = &xrgb[size_t(y) * f.width];
+    for (int x = 0; x < f.width; ++x) to[x] = XrgbAt(row + size_t(x) * bytes, bytes);
   }
-  bgr0.resize(size_t(W) * H * 4);
-  look.Layout(f.width, f.height, W, H);
-  look.Draw(host::XrgbPixels{pixels, f.width, f.height, pitch}, bgr0.data(), W * 4);
+  return {reinterpret_cast<const uint8_t*>(xrgb.data()), f.width, f.height, f.width * 4};
 }
 }  // namespace
 
 bool VideoRecorder::AddFrame(const PresentedFrame& f, std::string& error) {
   State& s = *s_;
   const int W = s.options.size.width, H = s.options.size.height;
-  const bool look = s.options.crt_look;
-  const int kx = W >= f.width ? W / f.width : 1, ky = H >= f.height ? H / f.height : 1;
-  const int scaled_width = look ? W : f.width * kx, scaled_height = look ? H : f.height * ky;
-  if (!s.scaler || s.scaled_width != scaled_width || s.scaled_height != scaled_height) {
-    sws_freeContext(s.scaler);
-    s.scaled_width = scaled_width;
-    s.scaled_height = scaled_height;
-    // The rest of the way is smooth; when the multiples fit exactly it is only
-    // the conversion of the pixel format.
-    const bool exact = s.scaled_width == W && s.scaled_height == H;
-    s.scaler = sws_getContext(s.scaled_width, s.scaled_height, AV_PIX_FMT_BGR0, W, H, s.video->pix_fmt,
-                              exact ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!s.scaler) {
+  // A video as large as the mode or larger is drawn at its size here, by the
+  // screen's sharp filter or the look, and converted in one pass; only a smaller
+  // one goes to swscale, which weighs the pixels it leaves out.
+  const bool shrinks = W < f.width || H < f.height;
+  const host::XrgbPixels from = AsXrgb(f, s.xrgb);
+  const uint8_t* source = from.pixels;
+  int stride = from.pitch;
+  if (shrinks && (!s.shrinker || s.shrunk_width != f.width || s.shrunk_height != f.height)) {
+    sws_freeContext(s.shrinker);
+    s.shrunk_width = f.width;
+    s.shrunk_height = f.height;
+    s.shrinker = sws_getContext(f.width, f.height, AV_PIX_FMT_BGR0, W, H, s.video->pix_fmt, SWS_BILINEAR, nullptr,
+                                nullptr, nullptr);
+    if (!s.shrinker) {
       error = "no scaler for this size";
       return false;
     }
     if (IsHd(s.options.size) && s.video->pix_fmt == AV_PIX_FMT_YUV420P) {
       const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-      sws_setColorspaceDetails(s.scaler, sws_getCoefficients(SWS_CS_DEFAULT), 1, bt709, 0, 0, 1 << 16, 1 << 16);
+      sws_setColorspaceDetails(s.shrinker, sws_getCoefficients(SWS_CS_DEFAULT), 1, bt709, 0, 0, 1 << 16, 1 << 16);
     }
   }
-  // 32-bit frames that need no whole multiples go to the converter as they are.
-  const bool direct = !look && f.bits_per_pixel == 32 && kx == 1 && ky == 1;
-  if (look)
-    LookToBgr0(f, s.look, s.xrgb, s.bgr0, W, H);
-  else if (!direct)
-    ScaleToBgr0(f, kx, ky, s.bgr0);
-  const uint8_t* source = direct ? f.pixels : s.bgr0.data();
-  const int stride = direct ? f.pitch : s.scaled_width * 4;
+  if (!shrinks && (s.options.crt_look || W != f.width || H != f.height)) {
+    s.bgr0.resize(size_t(W) * H * 4);
+    if (s.options.crt_look) {
+      s.look.Layout(f.width, f.height, W, H);
+      s.look.Draw(from, s.bgr0.data(), W * 4);
+    } else {
+      s.enlarger.Filtered(from, W / f.width, H / f.height, host::XrgbTarget{s.bgr0.data(), W * 4, 0, 0, W, H});
+    }
+    source = s.bgr0.data();
+    stride = W * 4;
+  }
   int r = av_frame_make_writable(s.picture);
   if (r < 0) {
     error = "out of memory";
     return false;
   }
-  if (s.options.format->rgb && s.scaled_width == W && s.scaled_height == H) {
-    // Lossless at the frame's size: the pixels go in untouched.
-    for (int y = 0; y < H; ++y)
-      std::memcpy(s.picture->data[0] + size_t(y) * s.picture->linesize[0], source + size_t(y) * stride, size_t(W) * 4);
-  } else if (s.scaled_width == W && s.scaled_height == H && s.video->pix_fmt == AV_PIX_FMT_YUV420P) {
-    Bgr0ToYuv420(source, stride, W, H, IsHd(s.options.size) ? kBt709 : kBt601, s.picture);
-  } else {
+  if (shrinks) {
     const uint8_t* planes[1] = {source};
     const int strides[1] = {stride};
-    sws_scale(s.scaler, planes, strides, 0, s.scaled_height, s.picture->data, s.picture->linesize);
+    sws_scale(s.shrinker, planes, strides, 0, f.height, s.picture->data, s.picture->linesize);
+  } else if (s.options.format->rgb) {
+    // Lossless: the pixels go in untouched.
+    for (int y = 0; y < H; ++y)
+      std::memcpy(s.picture->data[0] + size_t(y) * s.picture->linesize[0], source + size_t(y) * stride, size_t(W) * 4);
+  } else {
+    Bgr0ToYuv420(source, stride, W, H, IsHd(s.options.size) ? kBt709 : kBt601, s.picture);
   }
   s.picture->pts = int64_t(s.frames++);
   return !s.options.encode || Encode(s, s.video, s.video_stream, s.picture, error);
