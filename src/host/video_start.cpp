@@ -44,6 +44,9 @@ bool EnsureVideo() {
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "velmora", 0);
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", "velmora", 0);
 #endif
+  // Frames are drawn in memory; the window surface is the cheapest way to show
+  // them, where a GL-emulated surface would cost a software GL pass per frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Asked before the display opens, where the asking can be kept out of this
   // process (see gpu_probe.h).
   if (ChosenRenderer() == Renderer::kAuto) RealGpuAvailable();
@@ -64,10 +67,6 @@ bool EnsureVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  // Frames are drawn in memory; the window surface is the cheapest way to show
-  // them, where a GL-emulated surface would cost a software GL pass per frame.
-  // Wayland has no other: its surface is SDL's texture on a renderer.
-  if (!driver || std::strcmp(driver, "wayland") != 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   failed = false;
   g_driver = driver ? driver : "";
   return true;
