@@ -68,10 +68,15 @@ set -e
 [ "$status" -eq 2 ] || fail "--record ended with status $status"
 
 # Live, under an X server: the power-on screen, the console, Escape twice.
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
+# The server picks a free display itself and says which once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-sleep 1
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+display=:$(head -1 "$work/display")
 export DISPLAY=$display
 SDL_AUDIODRIVER=dummy "$wine" "$program" --window >"$work/live.log" 2>&1 &
 live=$!
@@ -85,7 +90,7 @@ for waited in $(seq 300); do
   sleep 0.2
 done
 [ -n "$window" ] || { cat "$work/live.log" >&2; fail "no window appeared (waited $((waited / 5)) s)"; }
-echo "test-windows: the window appeared after $((waited / 5)) s"
+echo "test-windows: the window appeared after $(((waited + 4) / 5)) s"
 sleep 3
 ffmpeg -loglevel error -f x11grab -video_size 1280x800 -i "$display" -frames:v 1 "$work/live.png"
 brightest=$(ffmpeg -loglevel error -i "$work/live.png" -vf signalstats,metadata=print:file=- -f null - |

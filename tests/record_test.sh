@@ -34,6 +34,18 @@ ffmpeg -v error -i one.mkv -f rawvideo -pix_fmt rgb24 -y one.rgb
 ffmpeg -v error -i one.png -f rawvideo -pix_fmt rgb24 -y oneshot.rgb
 cmp -s one.rgb oneshot.rgb || fail "the one frame recorded differs from --shot 5000"
 
+# The default video (1440 x 1080, 4:2:0, BT.709) is the lossless one of that size
+# within coding noise: the same enlargement, and rows converted in their places.
+"$velmora" --record sharp.mkv --lossless --record-size 1440x1080 --start 40000 --end 40200 2>/dev/null ||
+  fail "lossless 1440 x 1080: exit $?"
+"$velmora" --record lossy.mp4 --start 40000 --end 40200 2>/dev/null || fail "lossy: exit $?"
+psnr=$(ffmpeg -i lossy.mp4 -i sharp.mkv -lavfi "[0:v]select=eq(n\,10),format=yuv420p[a];
+  [1:v]select=eq(n\,10),scale=out_color_matrix=bt709:out_range=tv,format=yuv420p[b];[a][b]psnr" -f null - 2>&1 |
+  sed -n 's/.*PSNR y:\([0-9]*\).* u:\([0-9]*\).* v:\([0-9]*\).*/\1 \2 \3/p')
+read -r py pu pv <<<"$psnr"
+[ "${py:-0}" -ge 36 ] && [ "${pu:-0}" -ge 36 ] && [ "${pv:-0}" -ge 36 ] ||
+  fail "the video at 1080 lines differs from the lossless one: PSNR y u v ${psnr:-not measured}"
+
 # A file-size limit fails the write: one line with the reason, exit 1, nothing left.
 (ulimit -f 1024; exec "$velmora" --record big.mkv --lossless --end 20000) 2>big.txt
 status=$?
