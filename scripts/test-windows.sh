@@ -68,6 +68,10 @@ set -e
 [ "$status" -eq 2 ] || fail "--record ended with status $status"
 
 # Live, under an X server: the power-on screen, the console, Escape twice.
+# Wine's desktop outlives the runs before, made without a display: a window
+# asked of it fails ("Couldn't create window"). The live run starts a new one.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 # The server picks a free display itself and says which once it is ready.
 Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
