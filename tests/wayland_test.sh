@@ -36,25 +36,33 @@ start_weston() {
 }
 
 # A 3 s run of the twirl: its pacing report's line on where the frames went,
-# the frames shown, and what weston showed 2 s in (its output is on the X screen).
+# the frames shown, and how colourful weston's screen (on the X screen, of
+# $screen pixels) was at most while it ran: its grey desktop about 3, the
+# twirl in a window 8, full screen 16.
 play() {
   WAYLAND_DISPLAY=velmora-wayland "$velmora" --pacing-report --start 40000 --end 43000 "$@" >"$work/report" 2>&1 &
   local pid=$!
-  sleep 2
-  local level
-  level=$(ffmpeg -loglevel error -f x11grab -video_size 640x400 -i "$DISPLAY" -frames:v 1 \
-    -vf signalstats,metadata=print:file=- -f null - 2>/dev/null | sed -n 's/.*signalstats.YAVG=//p')
+  local colour=0 now
+  while kill -0 $pid 2>/dev/null; do
+    now=$(ffmpeg -loglevel error -f x11grab -video_size "$screen" -i "$DISPLAY" -frames:v 1 \
+      -vf signalstats,metadata=print:file=- -f null - 2>/dev/null | sed -n 's/.*signalstats.SATAVG=//p')
+    [ "${now%.*}" -gt "${colour%.*}" ] 2>/dev/null && colour=$now
+    sleep 0.3
+  done
   wait $pid || fail "velmora $* ended with $?: $(cat "$work/report")"
   local report
   report=$(cat "$work/report")
-  [ "${level%.*}" -gt 20 ] 2>/dev/null || fail "velmora $*: weston's screen is dark (level ${level:-none})"
+  [ "${colour%.*}" -ge 5 ] 2>/dev/null || fail "velmora $*: the twirl did not show on weston's screen (colour ${colour})"
+  colours+=" ${colour%.*}"
   shown=$(echo "$report" | sed -n 's/^pacing: \([0-9]*\) frames shown.*/\1/p')
   where=$(echo "$report" | grep "shown through")
   [ "${shown:-0}" -ge 60 ] || fail "velmora $*: ${shown:-no} frames shown in 3 s: $report"
   echo "$where" | grep -q "the wayland video driver" || fail "velmora $* did not choose Wayland: $report"
 }
 
+colours=""
 start_weston 1
+screen=640x400
 play
 echo "$where" | grep -q "full screen 640 x 400 (640 x 400 pixels)" || fail "full screen: $where"
 play --window
@@ -62,6 +70,7 @@ window_at_1=$(echo "$where" | sed -n 's/.*in a window of \([0-9]* x [0-9]*\) (\(
 [ -n "$window_at_1" ] || fail "no window: $where"
 
 start_weston 2
+screen=1280x800
 play --window
 window_at_2=$(echo "$where" | sed -n 's/.*in a window of \([0-9]* x [0-9]*\) (\([0-9]*\) x \([0-9]*\) pixels).*/\1 \2 \3/p')
 read -r w1 x1 h1 pw1 ph1 <<<"$window_at_1"
@@ -69,4 +78,4 @@ read -r w2 x2 h2 pw2 ph2 <<<"$window_at_2"
 [ "$w1 $h1" = "$w2 $h2" ] || fail "the window is $w2 x $h2 at 200 %, $w1 x $h1 at 100 %"
 [ "$pw2" -eq $((2 * pw1)) ] && [ "$ph2" -eq $((2 * ph1)) ] ||
   fail "the window has $pw2 x $ph2 pixels at 200 %, $pw1 x $ph1 at 100 %"
-echo "wayland test passed: full screen, and a window of $w1 x $h1 with $pw1 x $ph1 pixels at 100 %, $pw2 x $ph2 at 200 %"
+echo "wayland test passed (screen colour$colours): full screen, and a window of $w1 x $h1 with $pw1 x $ph1 pixels at 100 %, $pw2 x $ph2 at 200 %"
