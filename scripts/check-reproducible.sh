@@ -12,24 +12,26 @@ what=("$@")
 [ ${#what[@]} -gt 0 ] || what=(deb)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# What each word builds: the script, and the files it makes.
+describe() {
+  case "$1" in
+    deb) script=build-deb.sh pattern='build-deb/*.deb' ;;
+    zip) script=build-windows.sh pattern='build-windows/*.zip' ;;
+    site) script=build-web.sh pattern='build-web/site/*' ;;
+    *) echo "usage: $0 [deb] [zip] [site]" >&2; exit 2 ;;
+  esac
+}
+for w in "${what[@]}"; do describe "$w"; done
 for n in first second; do
   git clone -q . "$work/$n"
   for w in "${what[@]}"; do
-    case "$w" in
-      deb) (cd "$work/$n" && scripts/build-deb.sh >/dev/null) ;;
-      zip) (cd "$work/$n" && scripts/build-windows.sh >/dev/null) ;;
-      site) (cd "$work/$n" && scripts/build-web.sh >/dev/null) ;;
-      *) echo "usage: $0 [deb] [zip] [site]" >&2; exit 2 ;;
-    esac
+    describe "$w"
+    (cd "$work/$n" && "scripts/$script" >/dev/null)
   done
   sleep 2
 done
 for w in "${what[@]}"; do
-  case "$w" in
-    deb) pattern='build-deb/*.deb' ;;
-    zip) pattern='build-windows/*.zip' ;;
-    site) pattern='build-web/site/*' ;;
-  esac
+  describe "$w"
   for f in $(cd "$work/first" && compgen -G "$pattern"); do
     cmp "$work/first/$f" "$work/second/$f"
     (cd "$work/first" && sha256sum "$f")

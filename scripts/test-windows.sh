@@ -93,8 +93,9 @@ for waited in $(seq 300); do
   kill -0 "$live" 2>/dev/null || break
   sleep 0.2
 done
-[ -n "$window" ] || { cat "$work/live.log" >&2; fail "no window appeared (waited $((waited / 5)) s)"; }
-echo "test-windows: the window appeared after $(((waited + 4) / 5)) s"
+waited_s=$(((waited + 4) / 5))
+[ -n "$window" ] || { cat "$work/live.log" >&2; fail "no window appeared (waited $waited_s s)"; }
+echo "test-windows: the window appeared after $waited_s s"
 sleep 3
 ffmpeg -loglevel error -f x11grab -video_size 1280x800 -i "$display" -frames:v 1 "$work/live.png"
 brightest=$(ffmpeg -loglevel error -i "$work/live.png" -vf signalstats,metadata=print:file=- -f null - |

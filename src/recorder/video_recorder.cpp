@@ -311,6 +311,24 @@ host::XrgbPixels AsXrgb(const PresentedFrame& f, std::vector<uint32_t>& xrgb) {
   }
   return {reinterpret_cast<const uint8_t*>(xrgb.data()), f.width, f.height, f.width * 4};
 }
+
+// swscale's context from a mode of this size to the smaller video, kept while
+// the mode stays; false when there is none.
+bool KeepShrinker(VideoRecorder::State& s, int width, int height) {
+  if (s.shrinker && s.shrunk_width == width && s.shrunk_height == height) return true;
+  sws_freeContext(s.shrinker);
+  s.shrunk_width = width;
+  s.shrunk_height = height;
+  const int W = s.options.size.width, H = s.options.size.height;
+  s.shrinker =
+      sws_getContext(width, height, AV_PIX_FMT_BGR0, W, H, s.video->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!s.shrinker) return false;
+  if (IsHd(s.options.size) && s.video->pix_fmt == AV_PIX_FMT_YUV420P) {
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(s.shrinker, sws_getCoefficients(SWS_CS_DEFAULT), 1, bt709, 0, 0, 1 << 16, 1 << 16);
+  }
+  return true;
+}
 }  // namespace
 
 bool VideoRecorder::AddFrame(const PresentedFrame& f, std::string& error) {
@@ -323,20 +341,9 @@ bool VideoRecorder::AddFrame(const PresentedFrame& f, std::string& error) {
   const host::XrgbPixels from = AsXrgb(f, s.xrgb);
   const uint8_t* source = from.pixels;
   int stride = from.pitch;
-  if (shrinks && (!s.shrinker || s.shrunk_width != f.width || s.shrunk_height != f.height)) {
-    sws_freeContext(s.shrinker);
-    s.shrunk_width = f.width;
-    s.shrunk_height = f.height;
-    s.shrinker = sws_getContext(f.width, f.height, AV_PIX_FMT_BGR0, W, H, s.video->pix_fmt, SWS_BILINEAR, nullptr,
-                                nullptr, nullptr);
-    if (!s.shrinker) {
-      error = "no scaler for this size";
-      return false;
-    }
-    if (IsHd(s.options.size) && s.video->pix_fmt == AV_PIX_FMT_YUV420P) {
-      const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-      sws_setColorspaceDetails(s.shrinker, sws_getCoefficients(SWS_CS_DEFAULT), 1, bt709, 0, 0, 1 << 16, 1 << 16);
-    }
+  if (shrinks && !KeepShrinker(s, f.width, f.height)) {
+    error = "no scaler for this size";
+    return false;
   }
   if (!shrinks && (s.options.crt_look || W != f.width || H != f.height)) {
     s.bgr0.resize(size_t(W) * H * 4);
