@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
 
   if (options.start_ms > 0) host::SkipTo(DWORD(options.start_ms), [] { return g_dwElapsed; });
   outputs.Start();
+  SetStartingVolume(options.volume);
   InstallPlayerKeys();
   const int result = WinMain(GetModuleHandleA(nullptr), nullptr, options.command_line.data(), 10 /* SW_SHOWDEFAULT */);
   outputs.Stop();

@@ -74,8 +74,9 @@ class ConsoleDriverTest : public ::testing::Test {
 
 // The console's goto and the viewer's keys go the same way: forward by a tenth
 // of the demo, to the next part, forward and back by goto, back 5 s, forward to
-// 80 %, and past the end. At 20 frames a second every target but the part's
-// start falls on the frames' grid.
+// 80 %, 10 s forward and back (L, J), to the start of the part playing and,
+// within 3 s of it, to the part before (Page Up), and past the end (End). At 20
+// frames a second every target but the part's start falls on the frames' grid.
 TEST_F(ConsoleDriverTest, GotoAndTheSeekKeysShowTheFramesOfAWholeRun) {
   fps_ = 20;
   const std::vector<DWORD> times{40000, 63000, 90000};
@@ -93,7 +94,11 @@ TEST_F(ConsoleDriverTest, GotoAndTheSeekKeysShowTheFramesOfAWholeRun) {
                {39500, host::Key::kNone, "goto 39000", 39000},
                {41000, host::Key::kLeft, nullptr, 36000},                  // 40000 comes again
                {64000, host::KeyAfter(host::Key::k1, 7), nullptr, 84800},  // 80 %
-               {92000, host::Key::kPageDown, nullptr, 0}};                 // past the bottle: the end
+               {91000, host::KeyAfter(host::Key::kA, 'L' - 'A'), nullptr, 101000},
+               {102000, host::KeyAfter(host::Key::kA, 'J' - 'A'), nullptr, 92000},
+               {93000, host::Key::kPageUp, nullptr, 68001},  // the bottle's start
+               {69000, host::Key::kPageUp, nullptr, 62001},  // within 3 s: the bump's
+               {63500, host::Key::kEnd, nullptr, 0}};        // past the end: the end
   size_t next = 0;
   DWORD last = 0;
   std::vector<DWORD> first_after;
@@ -114,7 +119,7 @@ TEST_F(ConsoleDriverTest, GotoAndTheSeekKeysShowTheFramesOfAWholeRun) {
       },
       true);
   ASSERT_EQ(next, std::size(moves));
-  EXPECT_LT(last, 93000u);  // ended at the key, long before the timeline's end
+  EXPECT_LT(last, 64000u);  // ended at the key, long before the timeline's end
   ASSERT_EQ(first_after.size(), std::size(moves) - 1);
   for (size_t i = 0; i < first_after.size(); ++i) {
     EXPECT_GE(first_after[i], moves[i].target) << i;

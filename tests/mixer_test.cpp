@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "host/audio_mixer.h"
@@ -41,6 +42,37 @@ TEST(Mixer, EachVoiceReachesEachSpeakerByItsOwnGain) {
     }
   }
   host::audio::Close();
+}
+
+// What the listener hears follows the volume within one buffer, without a
+// jump: mute, then 70 % (three steps down), then full again; a recording's
+// sound, pulled from the same mixer, keeps every sample.
+TEST(Mixer, TheHeardVolumeMovesWithinABufferAndNeverTouchesARecording) {
+  constexpr int kRate = 48000, kBuffer = 1024;
+  host::audio::SimulateDevice(kRate, kBuffer);
+  ASSERT_TRUE(host::audio::Open());
+  host::audio::Voice voice;
+  for (int i = 0; i < 4096; ++i) voice.data.insert(voice.data.end(), {0x10, 0x27});  // 10000
+  voice.rate = kRate;
+  voice.playing = voice.looping = true;
+  host::audio::AddVoice(&voice);
+  const struct {
+    double gain;
+    int16_t settled;  // every sample of the buffer after the change's
+  } steps[] = {{0.0, 0}, {0.7, 7000}, {1.0, 10000}};
+  for (const auto& step : steps) {
+    host::audio::SetHeardGain(step.gain);
+    const std::vector<int16_t> changing = host::audio::RunDeviceCallback();
+    for (size_t i = 2; i < changing.size(); ++i)
+      ASSERT_LE(std::abs(changing[i] - changing[i - 2]), 60) << "a jump at frame " << i / 2 << " to " << step.gain;
+    for (int16_t sample : host::audio::RunDeviceCallback()) ASSERT_EQ(sample, step.settled) << step.gain;
+    int16_t pulled[16];
+    host::audio::Pull(pulled, 8);
+    for (int16_t sample : pulled) ASSERT_EQ(sample, 10000) << "recorded at heard gain " << step.gain;
+  }
+  host::audio::RemoveVoice(&voice);
+  host::audio::Close();
+  host::audio::SimulateDevice(0, kBuffer);
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
 #include "host/picture_geometry.h"
+#include "shell/player_keys.h"
 #include "support.h"
 
 namespace {
@@ -64,6 +69,8 @@ TEST(Options, WordsBecomeSettingsOrOneProblem) {
       {{"--refresh", "0"}, false, "--refresh needs a rate in Hz from 1 to 1000"},
       {{"--display", "0"}, false, "--display needs a screen number from 1, or list"},
       {{"--av-offset", "1001"}, false, "--av-offset needs milliseconds from -1000 to 1000"},
+      {{"--volume", "101"}, false, "--volume needs a volume from 0 to 100"},
+      {{"--default-mode", "640x480"}, false, "--default-mode needs WIDTHxHEIGHTxBITS, such as 640x480x32"},
   };
   for (const auto& r : refused) {
     Parse(r.words, problem, r.web);
@@ -71,6 +78,31 @@ TEST(Options, WordsBecomeSettingsOrOneProblem) {
   }
   EXPECT_TRUE(Parse({"--help", "--bogus"}, problem).help);
   EXPECT_EQ(problem, "");
+
+  // A launcher's mode is played unless the command line gives one.
+  EXPECT_EQ(Parse({"--default-mode", "640x480x32", "--volume", "0"}, problem).command_line, "640 480 32");
+  EXPECT_EQ(Parse({"--volume", "0"}, problem).volume, 0);
+  EXPECT_EQ(Parse({"--default-mode", "640x480x32", "800", "600", "16"}, problem).command_line, "800 600 16");
+  EXPECT_EQ(Parse({"--start", "100"}, problem).mode_words, 0);
+}
+
+// --help, README and the manual show the one table of keys the player has.
+TEST(Options, HelpReadmeAndManualListTheKeysTable) {
+  const auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(test::FixturePath("") / ".." / ".." / path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string readme = read("README.md"), manual = read("doc/velmora.6.in");
+  const std::string usage = UsageText();
+  std::istringstream lines(PlayerKeyLines(0));
+  int rows = 0;
+  for (std::string line; std::getline(lines, line); ++rows) {
+    EXPECT_NE(usage.find("  " + line + "\n"), std::string::npos) << line;
+    EXPECT_NE(readme.find("    " + line + "\n"), std::string::npos) << "README: " << line;
+    const std::string roff = line[0] == '.' ? "\\&" + line : line;
+    EXPECT_NE(manual.find("\n" + roff + "\n"), std::string::npos) << "manual: " << line;
+  }
+  EXPECT_GE(rows, 18);
 }
 
 TEST(DataFolder, TheFirstPlaceThatIsAFolderWithoutRepeats) {

@@ -254,4 +254,36 @@ TEST_F(Pacing, AWindowMovedToAnotherScreenTakesItsRate) {
   }
 }
 
+// A move asked for before the last one has reached its frame (keys pressed
+// 1 ms apart, a held key's repeat), or one back to the start, hands the clock
+// back to the screen's pacing; a --loop span shorter than a frame still shows
+// one frame per refresh rather than as fast as the machine allows.
+TEST_F(Pacing, MovesOnTopOfMovesAndALoopShorterThanAFrameStayPaced) {
+  host::UseTimeSource(&time_);
+  for (const long second_move : {3000L, 0L}) {
+    host::UsePacedClock(60);
+    host::SkipTo(5000, [] { return DWORD(1000); });
+    host::RestartPlayback();
+    if (second_move) host::SkipTo(DWORD(second_move), [second_move] { return DWORD(second_move); });
+    EXPECT_FALSE(host::SkippingFrame());
+    EXPECT_TRUE(host::PacedClockInUse()) << "after a move to " << second_move;
+    EXPECT_FALSE(host::VirtualClockInUse()) << "after a move to " << second_move;
+  }
+
+  SetLoopStart(105990);
+  std::vector<uint64_t> at_ns;
+  host::audio::SimulateDevice(kSoundRate, kSoundBuffer);
+  Play(
+      105990, 200000, [] { host::UsePacedClock(60); },
+      [&](size_t i) {
+        at_ns.push_back(time_.NowNs());
+        if (i == 8) PostMessageA(hWnd, WM_CLOSE, 0, 0);
+        return 2.0;
+      });
+  SetLoopStart(std::nullopt);
+  ASSERT_GE(at_ns.size(), 8u);
+  for (size_t i = 1; i < at_ns.size(); ++i)
+    EXPECT_GE(at_ns[i] - at_ns[i - 1], 16'000'000u) << "between the loop's frames " << i - 1 << " and " << i;
+}
+
 }  // namespace

@@ -43,9 +43,14 @@ TEST(SeekKeys, MoveByTimePartAndTenthClampedAtTheStartAndPastTheEnd) {
       {Key::kPageDown, 25000, 25001},
       {Key::kPageDown, 25001, 36001},
       {Key::kPageDown, 70000, 106001},
-      {Key::kPageUp, 30000, 0},
+      {Key::kPageUp, 30000, 25001},  // 5 s into the slide: its start
+      {Key::kPageUp, 42000, 36001},
+      {Key::kPageUp, 28001, 0},  // 3 s in: the part before
       {Key::kPageUp, 62001, 36001},
       {Key::kPageUp, 10000, 0},
+      {Key::kEnd, 5000, 106001},
+      {host::KeyAfter(Key::kA, 'L' - 'A'), 1000, 11000},
+      {host::KeyAfter(Key::kA, 'J' - 'A'), 8000, 0},
       {Key::kA, 5000, -1},
       {Key::kKeypad1, 5000, -1},
   };

@@ -20,6 +20,9 @@
   // ?args=640+480+32: the words of the command line ('+' reads as a space).
   const query = new URLSearchParams(window.location.search).get('args');
   const args = query ? query.split(/\s+/).filter((w) => w.length > 0) : [];
+  // Without a mode of its own the page plays 640 x 480 x 32, where the whole
+  // demo shows (320 x 200, the program's default, cuts the power-on screen).
+  const launcherMode = ['--default-mode', '640x480x32'];
   // A virtual clock has nothing to keep in step with: it starts at once, silent.
   const virtualClock = args.includes('--fps');
 
@@ -154,6 +157,18 @@
     silent() {
       return this.report ? this.report.silent : this.silentBefore;
     },
+    // The listener's volume, ramped over 5 ms on the audio thread: what is
+    // already in the ring is heard at it at once.
+    gainNode: null,
+    gain: 1,
+    setGain(value) {
+      this.gain = value;
+      if (!this.gainNode) return;
+      const now = this.context.currentTime, g = this.gainNode.gain;
+      g.cancelScheduledValues(now);
+      g.setValueAtTime(g.value, now);
+      g.linearRampToValueAtTime(value, now + 0.005);
+    },
   };
   window.velmoraSound = sound;
 
@@ -174,7 +189,11 @@
       await context.audioWorklet.addModule('audio-worklet.js');
       const node = new AudioWorkletNode(context, 'velmora-player',
                                         { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2] });
-      node.connect(context.destination);
+      const gain = context.createGain();
+      gain.gain.value = sound.gain;
+      node.connect(gain);
+      gain.connect(context.destination);
+      sound.gainNode = gain;
       node.port.onmessage = (e) => {
         if (e.data.round !== sound.round) return;
         sound.report = e.data;
@@ -225,6 +244,26 @@
     play.textContent = demo.paused ? '\u25B6' : '\u275A\u275A';
     play.title = demo.paused ? 'Play (P)' : 'Pause (P)';
   }
+  // Volume and mute: the program keeps them (M, + and - as on the desktop) and
+  // tells the page; the page's controls ask the program.
+  const muteButton = document.getElementById('mute');
+  const volumeSlider = document.getElementById('volume');
+  const listening = { volume: 100, muted: false };
+  function showVolume() {
+    volumeSlider.value = String(listening.volume);
+    muteButton.textContent = listening.muted ? 'Unmute' : 'Mute';
+    muteButton.title = listening.muted ? 'Unmute (M)' : 'Mute (M)';
+  }
+  function askVolume(percent, muted) {
+    if (running()) window.Module._velmora_set_volume(percent, muted ? 1 : 0);
+  }
+  muteButton.addEventListener('click', (e) => {
+    askVolume(listening.volume, !listening.muted);
+    e.currentTarget.blur();
+    canvas.focus();
+  });
+  volumeSlider.addEventListener('input', () => askVolume(Number(volumeSlider.value), false));
+  volumeSlider.addEventListener('change', () => canvas.focus());
   function setPaused(paused) {
     if (running()) window.Module._velmora_set_paused(paused ? 1 : 0);
   }
@@ -260,8 +299,16 @@
     e.currentTarget.blur();
     canvas.focus();
   });
+  // In full screen the pointer hides 2 s after it last moved.
+  let stillTimer = 0;
   document.addEventListener('pointermove', (e) => {
-    if (e.pointerType === 'mouse') showControls();
+    if (e.pointerType !== 'mouse') return;
+    showControls();
+    stage.classList.remove('still');
+    window.clearTimeout(stillTimer);
+    stillTimer = window.setTimeout(() => {
+      if (document.fullscreenElement) stage.classList.add('still');
+    }, 2000);
   });
   // On a touch screen a tap on the picture shows the controls, and pauses or
   // plays while they are shown.
@@ -299,7 +346,7 @@
     canvas.focus();
     const mute = virtualClock || args.includes('--mute');
     if (!mute) await openSound();
-    let words = mute || sound.node ? args : ['--mute'].concat(args);
+    let words = launcherMode.concat(mute || sound.node ? args : ['--mute'].concat(args));
     const refresh = measuredRefresh();
     if (refresh >= 20 && refresh <= 1000 && !args.includes('--refresh')) words = ['--refresh', String(refresh)].concat(words);
     window.velmoraStartedAt = performance.now();
@@ -337,6 +384,12 @@
       mark.style.left = (100 * startMs / demo.length).toFixed(3) + '%';
       mark.title = name + ' ' + minutesSeconds(startMs);
       marks.appendChild(mark);
+    },
+    velmoraVolume: (percent, muted) => {
+      listening.volume = percent;
+      listening.muted = !!muted;
+      showVolume();
+      showControls();
     },
     velmoraAt: (ms, paused) => {
       const changed = paused !== demo.paused;

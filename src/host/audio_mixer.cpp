@@ -52,6 +52,10 @@ struct Mixer {
   std::vector<int16_t> block;
   std::atomic<uint64_t> callbacks{0};
   std::atomic<uint64_t> worst_ns{0};
+  // The listener's volume, asked for on the program's thread and reached on
+  // the device's, a step per frame.
+  std::atomic<float> heard_target{1.0f};
+  float heard_gain = 1.0f;
 };
 // The sound starts again from what the mixer holds now: a move, a pause, a new
 // module.
@@ -112,10 +116,29 @@ void MixInto(int16_t* out, int frames) {
   for (size_t i = 0; i < m.sum.size(); ++i) out[i] = Clip(m.sum[i]);
 }
 
+// A change of volume is spread over this long: a jump in the middle of a wave
+// is a click.
+constexpr double kGainRampSeconds = 0.005;
+
+// What is heard of the mix: the listener's volume, moving towards the one
+// asked for by a small step each frame.
+void ApplyHeardGain(Mixer& m, int16_t* out, int frames) {
+  const float target = m.heard_target.load(std::memory_order_relaxed);
+  if (m.heard_gain == target && target == 1.0f) return;
+  const float step = float(1.0 / (kGainRampSeconds * std::max(m.rate, 1)));
+  for (int i = 0; i < frames; ++i) {
+    m.heard_gain =
+        m.heard_gain < target ? std::min(target, m.heard_gain + step) : std::max(target, m.heard_gain - step);
+    out[2 * i] = int16_t(std::lrint(out[2 * i] * m.heard_gain));
+    out[2 * i + 1] = int16_t(std::lrint(out[2 * i + 1] * m.heard_gain));
+  }
+}
+
 void Callback(void*, Uint8* stream, int length) {
   const uint64_t start = SDL_GetPerformanceCounter();
   Mixer& m = mixer();
   MixInto(reinterpret_cast<int16_t*>(stream), length / 4);
+  ApplyHeardGain(m, reinterpret_cast<int16_t*>(stream), length / 4);
   m.last_callback_ns = Time().NowNs();
   const uint64_t ns = (SDL_GetPerformanceCounter() - start) * 1000000000ull / SDL_GetPerformanceFrequency();
   m.callbacks++;
@@ -325,11 +348,19 @@ void SimulateDevice(int rate, int buffer_frames) {
   m.last_callback_ns = 0;
 }
 
-void RunDeviceCallback() {
+std::vector<int16_t> RunDeviceCallback() {
   Mixer& m = mixer();
   std::vector<int16_t> out(size_t(m.frames_per_callback) * 2);
   MixInto(out.data(), m.frames_per_callback);
+  ApplyHeardGain(m, out.data(), m.frames_per_callback);
   m.last_callback_ns = Time().NowNs();
+  return out;
+}
+
+void SetHeardGain(double gain) {
+  const float g = float(std::clamp(gain, 0.0, 1.0));
+  mixer().heard_target.store(g, std::memory_order_relaxed);
+  page_audio::SetGain(g);
 }
 
 void SetSound(bool mute, bool silent_fallback) {

@@ -54,6 +54,10 @@ void Pull(int16_t* out, size_t frames);
 void Hold(bool held);
 // Moves the music to `seconds` from its start, rounds of its repeats included.
 void SeekModule(double seconds);
+// The listener's volume: what the sound device (or the page) plays is `gain`
+// (0 to 1) of the mix, changed over a few milliseconds so that it never
+// clicks. A recording's sound (Pull) is never scaled.
+void SetHeardGain(double gain);
 
 // Where the music being heard is, in ms from its start (rounds of its repeats
 // counted on): the music handed to the device, less the two buffers assumed to
@@ -67,7 +71,8 @@ double AssumedLatencyMs();
 // calling RunDeviceCallback when the test's time says it takes a buffer; rate 0
 // ends it. Set before the first Open.
 void SimulateDevice(int rate, int buffer_frames);
-void RunDeviceCallback();
+// Returns the buffer the device was given.
+std::vector<int16_t> RunDeviceCallback();
 
 // Sound for a run: `mute` plays without opening a device; otherwise
 // `silent_fallback` plays silently, with one line on standard error, when no

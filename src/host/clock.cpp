@@ -48,6 +48,10 @@ struct Pacing {
   bool on_refreshes = false;
   bool refresh_known = false;
   uint64_t last_refresh_ns = 0;
+  // When the frame after the last one shown is due: the first frame after a
+  // move or a loop's restart, which starts the frames anew, waits for it too,
+  // so a loop shorter than a frame still shows one frame per refresh.
+  uint64_t next_due_ns = 0;
 };
 Pacing g_pacing;
 
@@ -194,7 +198,10 @@ void WaitForFrameDue() {
     g_pacing.refresh_known = true;
     return;
   }
-  if (!g_pacing.anchored) return;
+  if (!g_pacing.anchored) {
+    if (time.NowNs() < g_pacing.next_due_ns) time.SleepUntilNs(g_pacing.next_due_ns);
+    return;
+  }
   const uint64_t due = DueNs(g_clock.frames);
   if (time.NowNs() < due) time.SleepUntilNs(due);
 }
@@ -265,6 +272,7 @@ void AdvanceClockForPresentedFrame() {
   // A frame shown late is followed by the next one all the same: the frames
   // whose refresh has passed are drawn unseen (PacedFrameLate).
   g_clock.frames = shown + 1;
+  g_pacing.next_due_ns = DueNs(g_clock.frames);
 }
 
 void RestartFrames() {

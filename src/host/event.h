@@ -29,6 +29,7 @@ enum class EventType {
   kQuit,            // the user asks the program to end (its last window closed)
   kMoveTo,          // a web page's timeline: move the demo to `ms`
   kPause,           // a web page's pause button: pause (`down`) or play
+  kVolume,          // a web page's volume slider and mute button: `volume` %, muted (`down`)
 };
 
 enum KeyModifier : uint16_t { kShift = 1, kCtrl = 2, kAlt = 4 };
@@ -50,11 +51,14 @@ struct Event {
   // kMouseMotion, kMouseButton, kMouseWheel
   int dx = 0, dy = 0;
   MouseButton button = MouseButton::kLeft;
+  int clicks = 0;  // kMouseButton: 2 for the second press of a double-click
   int wheel = 0;
   // kSizeChanged
   int width = 0, height = 0;
   // kMoveTo
   long ms = 0;
+  // kVolume
+  int volume = 0;
 };
 
 // True when the listener has taken the event.

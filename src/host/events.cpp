@@ -17,6 +17,7 @@ namespace {
 static_assert(int(Key::kA) == SDL_SCANCODE_A && int(Key::k0) == SDL_SCANCODE_0 && int(Key::kF12) == SDL_SCANCODE_F12);
 static_assert(int(Key::kKeypad0) == SDL_SCANCODE_KP_0 && int(Key::kNonUsBackslash) == SDL_SCANCODE_NONUSBACKSLASH);
 static_assert(int(Key::kRightGui) == SDL_SCANCODE_RGUI && int(Key::kApplication) == SDL_SCANCODE_APPLICATION);
+static_assert(int(Key::kVolumeUp) == SDL_SCANCODE_VOLUMEUP && int(Key::kAudioMute) == SDL_SCANCODE_AUDIOMUTE);
 
 struct Listeners {
   std::vector<EventListener> first, rest;
@@ -91,6 +92,7 @@ bool Translate(const SDL_Event& e, Event& out) {
       out.type = EventType::kMouseButton;
       out.window = WindowWithId(e.button.windowID);
       out.button = ButtonOf(e.button.button);
+      out.clicks = e.button.clicks;
       out.down = e.type == SDL_MOUSEBUTTONDOWN;
       return true;
     case SDL_MOUSEWHEEL:

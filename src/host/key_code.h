@@ -61,6 +61,9 @@ enum class Key : uint16_t {
   kKeypadPeriod = 99,
   kNonUsBackslash = 100,
   kApplication = 101,
+  kMute = 127,
+  kVolumeUp = 128,
+  kVolumeDown = 129,
   kLeftCtrl = 224,
   kLeftShift = 225,
   kLeftAlt = 226,
@@ -69,6 +72,7 @@ enum class Key : uint16_t {
   kRightShift = 229,
   kRightAlt = 230,
   kRightGui = 231,
+  kAudioMute = 262,  // the media keys' mute, beyond the keyboard page
 };
 
 // The key `offset` places after `first` in one of the runs above (letters,

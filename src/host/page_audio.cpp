@@ -41,6 +41,13 @@ double WaitingFrames() {
 uint64_t SilentMoments() {
   return uint64_t(EM_ASM_DOUBLE({ return Module.velmoraAudio ? Module.velmoraAudio.silent() : 0; }));
 }
+void SetGain(double gain) {
+  EM_ASM(
+      {
+        if (Module.velmoraAudio) Module.velmoraAudio.setGain($0);
+      },
+      gain);
+}
 
 #else
 
@@ -53,6 +60,7 @@ void NewRound() {}
 double HeardFrames() { return 0; }
 double WaitingFrames() { return 0; }
 uint64_t SilentMoments() { return 0; }
+void SetGain(double) {}
 
 #endif
 

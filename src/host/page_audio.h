@@ -34,5 +34,9 @@ double WaitingFrames();
 // Moments (of the worklet's 128 frames) filled with silence because no block
 // was there, since the page opened the sound.
 uint64_t SilentMoments();
+// What the speaker gives of the sound: `gain` (0 to 1) of it, ramped over a
+// few milliseconds on the browser's audio thread, so the ring already filled
+// is heard at the new volume at once.
+void SetGain(double gain);
 
 }  // namespace host::page_audio

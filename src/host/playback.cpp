@@ -47,10 +47,20 @@ double MedianOfRecent(double difference) {
   return sorted[2];
 }
 
+// A skip given up before it reached its frame (a second move, a restart):
+// the clock it borrowed for the way there goes back first, or the next skip
+// would find it virtual already and real time would never take over again;
+// and the music it held goes on (a move to the start holds nothing).
+void AbandonSkip() {
+  if (g_skip.active && g_skip.real_after) ResumeRealTime();
+  if (g_skip.active) audio::Hold(false);
+  g_skip = Skip{};
+}
+
 }  // namespace
 
 void SkipTo(uint32_t start_ms, std::function<uint32_t()> demo_time) {
-  g_skip = Skip{};
+  AbandonSkip();
   if (start_ms == 0 || !demo_time) return;
   g_skip.active = true;
   g_skip.start_ms = start_ms;
@@ -122,8 +132,8 @@ void SetAvOffset(double ms) { g_av_offset_ms = ms; }
 double LargestSoundDifferenceMs() { return g_largest_difference_ms; }
 
 void RestartPlayback() {
+  AbandonSkip();
   RestartFrames();
-  g_skip = Skip{};
   audio::SeekModule(0);
   g_following = false;
 }

@@ -67,6 +67,14 @@ void TellPageTimeline(uint32_t demo_ms, bool paused) {
       demo_ms, paused);
 }
 
+void TellPageVolume(int percent, bool muted) {
+  EM_ASM(
+      {
+        if (Module.velmoraVolume) Module.velmoraVolume($0, $1);
+      },
+      percent, muted);
+}
+
 #else
 
 void ShapePageCanvas(int, int) {}
@@ -75,6 +83,7 @@ void TogglePageFullScreen() {}
 void ShowPageFrame() {}
 void DescribePageTimeline(uint32_t, const std::vector<std::pair<uint32_t, std::string>>&) {}
 void TellPageTimeline(uint32_t, bool) {}
+void TellPageVolume(int, bool) {}
 
 #endif
 
@@ -98,6 +107,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_set_paused(int paused) {
   host::Event e;
   e.type = host::EventType::kPause;
   e.down = paused != 0;
+  host::QueueEvent(e);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_set_volume(int percent, int muted) {
+  host::Event e;
+  e.type = host::EventType::kVolume;
+  e.volume = percent;
+  e.down = muted != 0;
   host::QueueEvent(e);
 }
 

@@ -36,7 +36,9 @@ void ShowPageFrame();
 void DescribePageTimeline(uint32_t length_ms, const std::vector<std::pair<uint32_t, std::string>>& parts);
 // The demo's time and whether it stands, at every frame and while paused.
 void TellPageTimeline(uint32_t demo_ms, bool paused);
-// What the controls ask comes as host events (kMoveTo, kPause); a hidden tab
+// The listener's volume (0 to 100 %) and mute, for the page's slider and button.
+void TellPageVolume(int percent, bool muted);
+// What the controls ask comes as host events (kMoveTo, kPause, kVolume); a hidden tab
 // pauses the demo and its sound itself, and coming back goes on where it stood.
 
 }  // namespace host

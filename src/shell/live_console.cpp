@@ -280,11 +280,13 @@ void LiveConsole::Help(const Words&) {
   Print("log CHANNEL on|off, log all on|off");
   Print("              show or hide log lines");
   Print("quit          end the demo");
-  Print("Closed: Left/Right 5 s, Down/Up 30 s,");
-  Print("PgUp/PgDn a part, Home, 0-9 a tenth");
-  Print("Paused: . and , step a frame");
-  Print("PgUp/PgDn scroll, Up/Down history,");
-  Print("Esc closes");
+  Print("Open: PgUp/PgDn scroll, Up/Down history,");
+  Print("Esc closes. Closed, the player's keys:");
+  for (const KeyHelp& k : PlayerKeyHelp()) {
+    std::string line = k.keys;
+    line.resize(14, ' ');
+    Print(line + k.does);
+  }
 }
 
 void LiveConsole::Time(const Words&) {

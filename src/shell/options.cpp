@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "host/picture_geometry.h"
+#include "shell/player_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -25,18 +26,16 @@ bool IsModeWord(const std::string& word) {
   return std::stoul(word) <= 65535;
 }
 
-constexpr const char* kUsage =
+constexpr const char* kUsageHead =
     "Usage: velmora [OPTION]... [WIDTH HEIGHT BITS]\n"
     "Plays the Velmora demo full screen: 106 seconds, ending by itself.\n"
     "Three words choose the display mode (default 320 200 32; 16, 24 and 32 bits).\n"
-    "Keys: Escape ends the demo, F8 re-creates the display at 320 x 200 x 32,\n"
-    "Alt+Enter switches between window and full screen, F12 saves the frame shown\n"
-    "as velmora-NNNN.png, P or Pause pauses and resumes, Left and Right move 5 s\n"
-    "back and forward, Down and Up 30 s, Page Up and Page Down to the previous and\n"
-    "next part, Home to the start, 0 to 9 to 0 %, 10 % ... 90 % of the demo; while\n"
-    "paused . and , step a frame forward and back; the key under Escape (` or ~)\n"
-    "opens a console (log lines; help, time, fps, goto MS, pause, shot FILE,\n"
-    "log CHANNEL on|off, quit).\n"
+    "The whole demo shows from 640 480 32 up: at 320 x 200 the power-on screen,\n"
+    "the slide and the captions are cut at the screen's edge (the demo was drawn\n"
+    "for 640 x 480); ./play.sh, the desktop entry and the web page play 640 480 32.\n";
+
+// The keys' table comes between the head and the options.
+constexpr const char* kUsageOptions =
     "\n"
     "  --window        show the demo in a window (whole multiples of the picture)\n"
     "  --aspect crt|square\n"
@@ -102,6 +101,11 @@ constexpr const char* kUsage =
     "  --log           write the log channels to \"log/velmora <module>.log\"\n"
     "  --mute          play without sound (without a sound device the demo plays\n"
     "                  silently anyway, and says so)\n"
+    "  --volume N      the volume heard at the start, 0 to 100 % (default 100;\n"
+    "                  + and - change it, M mutes; never in a recording)\n"
+    "  --default-mode WIDTHxHEIGHTxBITS\n"
+    "                  the mode played when no three words give one (the\n"
+    "                  launchers give 640x480x32)\n"
     "  --audio-report  print at the end how the audio callback kept up\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
@@ -165,6 +169,19 @@ std::string SetRecordSize(Options& o, const std::string& value, bool) {
          std::to_string(recorder::kLargestRecordSize.height) + "), native or 4k";
 }
 
+// WIDTHxHEIGHTxBITS, kept as the three words the driver reads.
+std::string SetDefaultMode(Options& o, const std::string& value, bool) {
+  std::string words = value;
+  std::replace(words.begin(), words.end(), 'x', ' ');
+  const size_t first = words.find(' '), second = first == std::string::npos ? first : words.find(' ', first + 1);
+  if (second == std::string::npos || words.find(' ', second + 1) != std::string::npos ||
+      !IsModeWord(words.substr(0, first)) || !IsModeWord(words.substr(first + 1, second - first - 1)) ||
+      !IsModeWord(words.substr(second + 1)))
+    return "--default-mode needs WIDTHxHEIGHTxBITS, such as 640x480x32";
+  o.default_mode = words;
+  return {};
+}
+
 std::string AddShot(Options& o, const std::string& value, bool) {
   ShotRequest shot;
   if (!ParseShotRequest(value, shot)) return "--shot needs MS:FILE";
@@ -206,6 +223,14 @@ constexpr OptionEntry kOptions[] = {
      }},
     {"--no-vsync", false, [](Options& o, const std::string&, bool) { o.vsync = false; return std::string(); }},
     {"--mute", false, [](Options& o, const std::string&, bool) { o.mute = true; return std::string(); }},
+    {"--volume", true, [](Options& o, const std::string& v, bool) {
+       unsigned percent = 0;
+       if (v == "0") return o.volume = 0, std::string();
+       const std::string problem = SetCount(v, 100, percent, "--volume needs a volume from 0 to 100");
+       o.volume = int(percent);
+       return problem;
+     }},
+    {"--default-mode", true, SetDefaultMode},
     {"--audio-report", false, [](Options& o, const std::string&, bool) { o.audio_report = true; return std::string(); }},
     {"--fps", true, [](Options& o, const std::string& v, bool) {
        const std::string problem = SetCount(v, 100000, o.fps, "--fps needs a positive whole number");
@@ -271,7 +296,11 @@ std::string CheckTogether(const Options& o) {
 
 }  // namespace
 
-const char* UsageText() { return kUsage; }
+const char* UsageText() {
+  static const std::string text = std::string(kUsageHead) + "\nKeys (the letters, digits and moves while no console\n" +
+                                  "is open; the mouse on the picture):\n" + PlayerKeyLines(2) + kUsageOptions;
+  return text.c_str();
+}
 
 bool ParseOptions(const std::vector<std::string>& words, bool in_web_page, Options& o, std::string& problem) {
   problem.clear();
@@ -287,6 +316,10 @@ bool ParseOptions(const std::vector<std::string>& words, bool in_web_page, Optio
     if (o.help || o.version) return problem.empty();
   }
   if (problem.empty()) problem = CheckTogether(o);
+  if (problem.empty() && o.mode_words == 0 && !o.default_mode.empty()) {
+    o.command_line = o.default_mode;
+    o.mode_words = 3;
+  }
   return problem.empty();
 }
 

@@ -15,10 +15,12 @@ struct Options {
   bool help = false, version = false;
   std::string command_line;  // the mode words, for WinMain
   int mode_words = 0;
+  std::string default_mode;  // --default-mode, as mode words: played when none are given
   bool windowed = false;
   bool log_files = false;
   bool audio_report = false;
   bool mute = false;
+  int volume = 100;  // % heard at the start
   host::Aspect aspect = host::Aspect::kCrt;
   host::Scale scale = host::Scale::kFit;
   std::string filter;     // empty: the scale's own default

@@ -19,6 +19,7 @@ std::optional<long> g_loop_start;
 std::optional<long> SeekTargetFor(Key key, uint32_t now_ms) {
   const long now = long(now_ms);
   const int part = PartAt(now_ms, kPartBios);
+  const Key j = host::KeyAfter(Key::kA, 'J' - 'A'), l = host::KeyAfter(Key::kA, 'L' - 'A');
   long target;
   if (const int digit = host::OffsetIn(key, Key::k1, Key::k9); digit >= 0)
     target = long(kDemoEndMs) * (digit + 1) / 10;
@@ -26,16 +27,25 @@ std::optional<long> SeekTargetFor(Key key, uint32_t now_ms) {
     target = 0;
   else if (key == Key::kLeft || key == Key::kRight)
     target = now + (key == Key::kRight ? 5000 : -5000);
+  else if (key == j || key == l)
+    target = now + (key == l ? 10000 : -10000);
   else if (key == Key::kDown || key == Key::kUp)
     target = now + (key == Key::kUp ? 30000 : -30000);
   else if (key == Key::kPageUp)
-    target = long(PartStartMs(std::max(part - 1, int(kPartBios))));
+    // As a video player's previous chapter: the start of this part, unless
+    // that is only a moment back.
+    target = long(
+        PartStartMs(now - long(PartStartMs(part)) > kRestartPartWithinMs ? part : std::max(part - 1, int(kPartBios))));
   else if (key == Key::kPageDown)
     target = part < kPartCola ? long(PartStartMs(part + 1)) : long(kDemoEndMs) + 1;
+  else if (key == Key::kEnd)
+    target = long(kDemoEndMs) + 1;
   else
     return std::nullopt;
   return target < 0 ? 0 : target;
 }
+
+long MoveTarget(uint32_t now_ms, long by_ms) { return std::max(0L, long(now_ms) + by_ms); }
 
 void RequestSeek(long demo_ms) { g_request = demo_ms; }
 

@@ -8,10 +8,15 @@
 
 #include "host/key_code.h"
 
+// Page Up within this long of a part's start goes to the part before.
+constexpr long kRestartPartWithinMs = 3000;
+
 // The demo time a viewer's key asks for, from the demo time `now_ms`: past
-// kDemoEndMs when it moves past the end, never below 0; none for a key that is
-// no move.
+// kDemoEndMs when it moves past the end (End), never below 0; none for a key
+// that is no move.
 std::optional<long> SeekTargetFor(host::Key key, uint32_t now_ms);
+// A move by `by_ms` (the wheel's), never below 0.
+long MoveTarget(uint32_t now_ms, long by_ms);
 
 void RequestSeek(long demo_ms);
 // The latest request since the last take, if any.

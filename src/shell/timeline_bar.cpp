@@ -1,6 +1,7 @@
 #include "shell/timeline_bar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gfx/gdi_helpers.h"
 #include "gfx/pixel_format.h"
@@ -20,20 +21,24 @@ constexpr COLORREF kTextColour = 0xE8E8E8;
 
 }  // namespace
 
-std::string TimelineText(DWORD demo_ms) {
+std::string TimelineText(DWORD demo_ms, const std::string& note) {
   const DWORD ms = std::min(demo_ms, kDemoEndMs);
   // ISO 8859-1's middle dot, as the system font has it.
-  return MinutesSeconds(ms) + " / " + MinutesSeconds(kDemoEndMs) + " \xB7 " + PartName(PartAt(ms, kPartBios));
+  const std::string text =
+      MinutesSeconds(ms) + " / " + MinutesSeconds(kDemoEndMs) + " \xB7 " + PartName(PartAt(ms, kPartBios));
+  return note.empty() ? text : text + " \xB7 " + note;
 }
 
-void TimelineBar::Wake() {
+void TimelineBar::Wake(std::string note) {
   if (!enabled_) return;
+  note_ = std::move(note);
   awake_ = true;
   woken_at_ = host::InputTicks();
 }
 
 bool TimelineBar::Hide() {
   awake_ = false;
+  note_.clear();
   if (!shown_) return false;
   shown_ = false;
   host::SetOverlay(nullptr, host::OverlaySlot::kTimeline);
@@ -56,7 +61,7 @@ bool TimelineBar::LayOut() {
 }
 
 void TimelineBar::Draw(DWORD demo_ms) {
-  const std::string text = TimelineText(demo_ms);
+  const std::string text = TimelineText(demo_ms, note_);
   const int filled = int(int64_t(std::min(demo_ms, kDemoEndMs)) * bar_.width / kDemoEndMs);
   if (text == text_ && filled == filled_) return;
   text_ = text;

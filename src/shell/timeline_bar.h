@@ -14,8 +14,9 @@
 class TimelineBar {
  public:
   void SetEnabled(bool on) { enabled_ = on; }
-  // A move, a step or a pause: shown from now on.
-  void Wake();
+  // A move, a step or a pause: shown from now on. `note` (the volume after a
+  // change of it) follows the part's name until the bar fades.
+  void Wake(std::string note = {});
   // Before a frame of demo time `demo_ms` is shown, or while the picture stands
   // (`paused`): the bar brought up to date, or taken away once faded. True when
   // what lies over the picture changed.
@@ -35,10 +36,12 @@ class TimelineBar {
   bitmap bar_;
   int scale_ = 1;
   std::string text_;
+  std::string note_;
   int filled_ = -1;  // the track's played width, as drawn
 };
 
 TimelineBar& TheTimelineBar();
 
-// "1:23 / 1:46 · bump": the bar's words for demo time `demo_ms`.
-std::string TimelineText(DWORD demo_ms);
+// "1:23 / 1:46 · bump": the bar's words for demo time `demo_ms`, and
+// "1:23 / 1:46 · bump · volume 70 %" with a note.
+std::string TimelineText(DWORD demo_ms, const std::string& note = {});
