@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, when any is missing.
 #   scripts/install-deps.sh play   build and play the demo
-#   scripts/install-deps.sh test   also the test suite (GoogleTest, an X server, weston, xdotool, Python, pmccabe)
+#   scripts/install-deps.sh test   also the test suite (GoogleTest, an X server, a window manager, weston, xdotool,
+#                                  ImageMagick, Python, pmccabe)
 #   scripts/install-deps.sh ci     also the static checks (cppcheck, clang-format) and the web build's test
 #   scripts/install-deps.sh web    build the web page (Emscripten)
 #   scripts/install-deps.sh web-test  also test it (Chromium)
@@ -14,8 +15,8 @@ packages=(build-essential cmake pkg-config libsdl2-dev libopenmpt-dev libpng-dev
           libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
 case "$job" in
   play) ;;
-  test) packages+=(libgtest-dev xvfb xauth weston xdotool desktop-file-utils appstream man-db ffmpeg python3 pmccabe) ;;
-  ci) packages+=(libgtest-dev xvfb xauth weston xdotool desktop-file-utils appstream man-db ffmpeg python3 pmccabe cppcheck
+  test) packages+=(libgtest-dev xvfb xauth weston xdotool openbox imagemagick desktop-file-utils appstream man-db ffmpeg python3 pmccabe) ;;
+  ci) packages+=(libgtest-dev xvfb xauth weston xdotool openbox imagemagick desktop-file-utils appstream man-db ffmpeg python3 pmccabe cppcheck
                  clang-format
                  emscripten chromium dpkg-dev) ;;
   web) packages+=(emscripten dpkg-dev) ;;

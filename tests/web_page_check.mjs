@@ -235,17 +235,17 @@ try {
   {
     const fromStart = nativeHashes(path.join(nativeDir, 'native-live-0.mkv'));
     const from36 = nativeHashes(path.join(nativeDir, 'native-live-36000.mkv'));
-    await liveFrames('--audio-report+--end+10000', fromStart, 'live from the start', false);
-    await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s', false);
+    await liveFrames('--audio-report+--end+10000+320+200+32', fromStart, 'live from the start', false);
+    await liveFrames('--audio-report+--start+36000+--end+46000+320+200+32', from36, 'live from 36 s', false);
     // Busy, the page owes refreshes and frames are skipped on to them: what it
     // is held to is that no more than 2 % repeat.
-    await liveFrames('--audio-report+--start+36000+--end+46000', from36, 'live from 36 s, the page busy', true, 0);
+    await liveFrames('--audio-report+--start+36000+--end+46000+320+200+32', from36, 'live from 36 s, the page busy', true, 0);
   }
 
   // 5. The controls.
   {
     const at53 = nativeHashes(path.join(nativeDir, 'native-53000.png'))[0];
-    const page = await livePage('--start+20000');
+    const page = await livePage('--start+20000+320+200+32');
     await page.click('#overlay');
     await page.waitForTimeout(1000);
     await page.mouse.move(500, 600);
@@ -299,7 +299,7 @@ try {
     watch(page);
     const shots = shotTimes.map((t) => `--shot+${t}:f${t}`).join('+');
     const started = Date.now();
-    await page.goto(`${url}?args=--fps+60+${shots}+--end+${shotTimes[shotTimes.length - 1]}`);
+    await page.goto(`${url}?args=--fps+60+${shots}+--end+${shotTimes[shotTimes.length - 1]}+320+200+32`);
     await page.waitForFunction(() => window.velmoraDone === true, null, { timeout: 240000, polling: 500 });
     const seconds = ((Date.now() - started) / 1000).toFixed(1);
     const status = await page.evaluate(() => window.velmoraExitStatus);
@@ -372,6 +372,31 @@ try {
     await page.waitForFunction(() => document.getElementById('action').textContent === 'Click to start');
     await page.click('#overlay');
     await page.waitForTimeout(1500);
+    // Without a mode the page plays the launchers' 640 x 480 x 32.
+    const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    if (size[0] !== 640 || size[1] !== 480) fail(`without ?args= the canvas is ${size[0]} x ${size[1]}, not 640 x 480`);
+    console.log('web: without ?args= the page plays 640 x 480');
+    // M mutes and - turns down, as on the desktop; the controls and the sound follow.
+    const listening = () => page.evaluate(() => [document.getElementById('mute').textContent,
+                                                 Number(document.getElementById('volume').value),
+                                                 window.velmoraSound.gain]);
+    await page.keyboard.press('m');
+    await page.waitForTimeout(300);
+    const muted = await listening();
+    if (muted[0] !== 'Unmute' || muted[2] !== 0) fail(`after M the page shows '${muted[0]}' at gain ${muted[2]}`);
+    await page.keyboard.press('m');
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('-');
+    await page.waitForTimeout(300);
+    const down = await listening();
+    if (down[0] !== 'Mute' || down[1] !== 70 || Math.abs(down[2] - 0.7) > 1e-6)
+      fail(`after M and - three times the page shows '${down[0]}' at ${down[1]} %, gain ${down[2]}`);
+    await page.mouse.move(400, 560);
+    await page.waitForSelector('#controls:not([hidden])');
+    const mute = await page.locator('#mute').boundingBox();
+    await page.mouse.click(mute.x + mute.width / 2, mute.y + mute.height / 2);
+    await page.waitForTimeout(300);
+    if ((await listening())[2] !== 0) fail('the mute button did not mute');
+    console.log('web: M, - and the mute button set the sound\'s volume, and the controls show it');
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.velmoraDone === true, null, { timeout: 5000 });
     console.log('web: Escape ends the demo');

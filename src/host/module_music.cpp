@@ -16,6 +16,9 @@ std::unique_ptr<ModuleMusic> ModuleMusic::Load(const std::vector<uint8_t>& bytes
   detail = message && *message ? std::string("libopenmpt: ") + message : std::string();
   openmpt_free_string(message);
   if (!m) return nullptr;
+  // The library's dither is random noise: without it the same span renders the
+  // same samples every time, so two recordings of it are equal.
+  openmpt_module_ctl_set_integer(m, "dither", 0);
   return std::unique_ptr<ModuleMusic>(new ModuleMusic(new Decoder{m}));
 }
 
