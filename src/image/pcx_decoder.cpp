@@ -1,5 +1,6 @@
 #include "image/pcx_decoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/little_endian.h"
@@ -56,8 +57,10 @@ DecodeResult DecodePcx(const uint8_t* data, size_t size, PcxHeader& h, Picture& 
   if (width <= 0 || height <= 0) return DecodeResult{DecodeError::kCorrupt};
   const int planes = h.planes == 1 || h.planes == 3 ? h.planes : 0;
   const uint64_t row_bytes = h.bytes_per_line > width ? h.bytes_per_line : uint64_t(width);
+  // A plane count the decoder does not know gives a black picture, held to the
+  // same proportion to the file as one plane: a few bytes never make a large one.
   if (uint64_t(width) * uint64_t(height) > limits.max_pixels ||
-      row_bytes * planes * height > (size - kPcxHeaderSize) * kMaxPcxBytesPerFileByte)
+      row_bytes * std::max(planes, 1) * height > (size - kPcxHeaderSize) * kMaxPcxBytesPerFileByte)
     return DecodeResult{DecodeError::kTooLarge};
 
   Picture pic;
