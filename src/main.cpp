@@ -8,9 +8,11 @@
 
 #include "base/executable_directory.h"
 #include "base/logfile.h"
+#include "base/standard_output.h"
 #include "host/audio_mixer.h"
 #include "host/pacing_report.h"
 #include "host/playback.h"
+#include "host/stop_signals.h"
 #include "host/web_page.h"
 #include "image/file_bytes.h"
 #include "shell/frame_clock.h"
@@ -72,11 +74,12 @@ int main(int argc, char** argv) {
     return Usage(problem);
   if (options.help || options.version) {
     std::fputs(options.help ? UsageText() : "velmora " VELMORA_VERSION "\n", stdout);
-    return 0;
+    return StandardOutputWritten() ? 0 : 1;
   }
   // The driver plays the default mode unless exactly three words came; say so.
   if (options.mode_words != 0 && options.mode_words != 3)
     std::fprintf(stderr, "velmora: expected WIDTH HEIGHT BITS, playing at 320 x 200 x 32\n");
+  host::CatchStopSignals();
   ApplyRunSettings(options);
   if (const std::optional<int> status = AnswerScreenChoice(options)) return *status;
   RunOutputs outputs(options);
@@ -95,5 +98,7 @@ int main(int argc, char** argv) {
   PrintReports(options);
   const int outputs_status = outputs.Finish(FirstStartupFailure().empty());
   if (ReportStartupFailure(options.mode_words == 3 ? options.command_line : "320 200 32")) return 1;
-  return outputs_status ? outputs_status : result;
+  if (outputs_status) return outputs_status;
+  // Ended by a signal, as a recording says too.
+  return host::StopSignal() ? 128 + host::StopSignal() : result;
 }

@@ -19,6 +19,8 @@ cd "$work"
 out=$("$velmora" --help 2>&1); check "--help" 0 $? "$out" "Usage: velmora"
 out=$("$velmora" --version 2>&1); check "--version" 0 $? "$out" "velmora 0."
 out=$("$velmora" --bogus 2>&1); check "unknown option" 2 $? "$out" "unknown option --bogus"
+out=$("$velmora" --help 2>&1 >/dev/full); check "--help to a full disk" 1 $? "$out" "cannot write to standard output"
+out=$("$velmora" --version 2>&1 >&-); check "--version to a closed output" 1 $? "$out" "cannot write to standard output"
 out=$("$velmora" --fps 2>&1); check "--fps without a number" 2 $? "$out" "--fps needs"
 out=$(SDL_VIDEODRIVER=offscreen "$velmora" 640 480 8 2>&1)
 check "8-bit mode refused" 1 $? "$out" "velmora: 640 x 480 x 8: not a mode this program shows (16, 24 or 32 bits)"
@@ -54,5 +56,22 @@ for pair in a40:b40 a63:b63 a90:b90 a63:c63 a90:c90; do
   fi
 done
 out=$("$velmora" --fps 60 --start 50000 --end 40000 2>&1); check "--end before --start" 2 $? "$out" "--end comes before --start"
-echo "$((17 - failures)) passed, $failures failed"
+# A shot that cannot be written leaves the file that was there; a name as long
+# as the file system takes is written.
+"$velmora" --fps 60 --end 500 --shot 500:s.png && cp s.png good.png
+out=$(ulimit -f 1; "$velmora" --fps 60 --end 500 --shot 500:s.png 2>&1)
+check "a shot that cannot be written" 1 $? "$out" "velmora: "
+if [ "$(wc -l <<<"$out")" -ne 1 ] || ! cmp -s s.png good.png || ls -a | grep -q '\.part$'; then
+  echo "FAIL: a failed shot said '$out' and left $(ls -a | tr '\n' ' ')"; failures=$((failures + 1))
+fi
+long=$(printf 'x%.0s' {1..251}).png
+out=$("$velmora" --fps 60 --end 500 --shot "500:$long" 2>&1); check "a shot named with 255 characters" 0 $? "$out" ""
+[ -s "$long" ] || { echo "FAIL: no $long"; failures=$((failures + 1)); }
+# A live run ended by SIGTERM says so in its status, as a recording does.
+"$velmora" --end 30000 &
+sleep 1
+kill -TERM $!
+wait $!
+check "a live run ended by SIGTERM" 143 $? "" ""
+echo "$((22 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

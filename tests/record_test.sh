@@ -86,8 +86,9 @@ err=$("$velmora" --record nowhere/out.mkv 2>&1)
 
 # Ctrl-C, SIGTERM, SIGHUP: the recording so far, playable, under the requested
 # name, and the exit status 128 + the signal.
+# (A script's background job starts with SIGINT ignored: given back here.)
 for signal in INT:130 TERM:143 HUP:129; do
-  "$velmora" --record "cut-${signal%:*}.mp4" 2>"cut-${signal%:*}.txt" &
+  env --default-signal=INT "$velmora" --record "cut-${signal%:*}.mp4" 2>"cut-${signal%:*}.txt" &
   eval "pid_${signal%:*}=$!"
 done
 sleep 5
@@ -102,6 +103,14 @@ for signal in INT:130 TERM:143 HUP:129; do
   frames=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 "cut-$name.mp4")
   [ "${frames:-0}" -gt 0 ] || fail "the file SIG$name ended holds no frames"
 done
+# A signal ignored when the recording starts (nohup) stays ignored.
+nohup "$velmora" --record kept.mkv --end 4000 >/dev/null 2>&1 &
+pid=$!
+sleep 0.5
+kill -HUP $pid
+wait $pid
+status=$?
+[ "$status" -eq 0 ] && [ -s kept.mkv ] || fail "SIGHUP under nohup: exit $status"
 ls -a | grep -q '\.part$' && fail "a temporary file was left"
 
 [ "$failures" -eq 0 ] && echo "record: all checks passed"

@@ -6,6 +6,7 @@
 
 #include "host/event.h"
 #include "host/sdl_window.h"
+#include "host/stop_signals.h"
 #include "host/window.h"
 #include "host/window_presenter.h"
 #include "host/window_shape.h"
@@ -121,6 +122,12 @@ void DeliverEvent(const Event& event) {
 void QueueEvent(const Event& event) { listeners().queued.push_back(event); }
 
 void PumpEvents() {
+  // A stop signal is the desktop's quit, once.
+  static bool signal_told = false;
+  if (StopSignal() && !signal_told) {
+    signal_told = true;
+    QueueEvent(Event{});  // a kQuit
+  }
   if (!listeners().queued.empty()) {
     const std::vector<Event> queued = std::move(listeners().queued);
     listeners().queued.clear();

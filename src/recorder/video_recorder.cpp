@@ -18,6 +18,7 @@ extern "C" {
 #include <vector>
 
 #include "base/pixel_bytes.h"
+#include "base/temporary_name.h"
 #include "host/crt_look.h"
 #include "host/xrgb_scaler.h"
 
@@ -201,9 +202,7 @@ bool VideoRecorder::Open(const Options& o, std::string& error) {
   s_ = std::make_unique<State>();
   State& s = *s_;
   s.options = o;
-  const std::filesystem::path target(o.path);
-  const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-  s.temporary = folder + "/." + target.filename().string() + "." + std::to_string(::getpid()) + ".part";
+  s.temporary = TemporaryNameFor(o.path);
   int r = avformat_alloc_output_context2(&s.format, nullptr, o.format->container, s.temporary.c_str());
   if (r < 0 || !s.format) {
     error = "cannot make a " + std::string(o.format->container) + " file: " + AvError(r);

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "app/window_globals.h"
+#include "base/standard_output.h"
 #include "host/audio_mixer.h"
 #include "host/clock.h"
 #include "host/settings.h"
+#include "host/stop_signals.h"
 #include "host/video_start.h"
 #include "host/web_page.h"
 #include "recorder/video_sink.h"
@@ -21,16 +23,11 @@
 
 namespace {
 
-// The signal that ended a recording early (Ctrl-C, SIGTERM, SIGHUP), 0 for none.
-volatile std::sig_atomic_t g_interrupted = 0;
-#ifndef _WIN32
-void OnInterrupt(int signal) { g_interrupted = signal; }
-#endif
-
 // Closes the file and says what it holds: 0, or 1 when it could not be written,
 // or 128 + the signal when one ended the recording early (the file still plays).
 int FinishRecording(recorder::Recording& recorder, const std::string& path,
-                    std::chrono::steady_clock::time_point started) {
+                    std::chrono::steady_clock::time_point started, const std::vector<recorder::Chapter>& chapters,
+                    uint32_t first_ms) {
   if (!recorder.Finish()) {
     std::fprintf(stderr, "velmora: recording %s failed: %s\n", path.c_str(), recorder.Error().c_str());
     return 1;
@@ -39,10 +36,14 @@ int FinishRecording(recorder::Recording& recorder, const std::string& path,
   const double mb = double(std::filesystem::file_size(path, ec)) / (1024 * 1024);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::fprintf(stderr, "velmora: %s %s: %.1f s, %llu frames of %d x %d, %.1f MB, %.1fx real time\n",
-               g_interrupted ? "interrupted; recorded up to then in" : "recorded", path.c_str(), recorder.Seconds(),
-               static_cast<unsigned long long>(recorder.Frames()), recorder.Size().width, recorder.Size().height, mb,
-               wall > 0 ? recorder.Seconds() / wall : 0.0);
-  return g_interrupted ? 128 + g_interrupted : 0;
+               host::StopSignal() ? "interrupted; recorded up to then in" : "recorded", path.c_str(),
+               recorder.Seconds(), static_cast<unsigned long long>(recorder.Frames()), recorder.Size().width,
+               recorder.Size().height, mb, wall > 0 ? recorder.Seconds() / wall : 0.0);
+  if (host::StopSignal()) return 128 + host::StopSignal();
+  // The chapters as a video site's description takes them, once the file holds them.
+  for (const recorder::Chapter& c : recorder::ChaptersFrom(chapters, first_ms))
+    std::printf("%s %s\n", MinutesSeconds(c.start_ms).c_str(), c.title.c_str());
+  return StandardOutputWritten() ? 0 : 1;
 }
 
 // The five parts as chapters of the recording, which ends at `end_ms`.
@@ -71,21 +72,11 @@ int PrepareRecording(const Options& options, recorder::Recording& recorder) {
     std::fprintf(stderr, "velmora: cannot record to %s: %s\n", record.path.c_str(), problem.c_str());
     return 1;
   }
-  // The chapters as a video site's description takes them.
-  for (const recorder::Chapter& c : recorder::ChaptersFrom(record.chapters, uint32_t(std::max(0L, options.start_ms))))
-    std::printf("%s %s\n", MinutesSeconds(c.start_ms).c_str(), c.title.c_str());
-  std::fflush(stdout);
   if (!options.fps) host::UseVirtualClock(unsigned(record.fps));
   // The frames go to the file only, and the sound is pulled in step with them.
   host::audio::UsePullMode(recorder::Recording::kSampleRate);
   host::SetPresentToWindow(false);
   host::RunWithoutDevices();
-#ifndef _WIN32  // the Windows build does not record
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnInterrupt);
-  // A file-size limit fails the write, which ends the recording with its reason
-  // and removes the partial file, instead of killing the program silently.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
   return 0;
 }
 
@@ -94,6 +85,11 @@ int PrepareRecording(const Options& options, recorder::Recording& recorder) {
 RunOutputs::RunOutputs(const Options& options) : options_(options), capture_(options.shots, host::HandShotToPage) {}
 
 int RunOutputs::Prepare() {
+#ifndef _WIN32
+  // A file-size limit fails the write, which ends a recording (or a shot) with
+  // its reason and removes the partial file, instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   if (!options_.record.path.empty())
     if (int status = PrepareRecording(options_, recorder_); status != 0) return status;
   for (const ShotRequest& shot : options_.shots) {
@@ -122,7 +118,7 @@ void RunOutputs::OnFrame(const host::PresentedFrame& f) {
   bool end = options_.end_ms >= 0 && g_dwElapsed >= DWORD(options_.end_ms);
   if (!options_.record.path.empty()) {
     const bool added = recorder_.AddFrame(f, g_dwElapsed);
-    end = end || !added || g_interrupted;
+    end = end || !added || host::StopSignal();
     progress_->Update(g_dwElapsed);
   }
   if (end && LoopStart()) {
@@ -149,6 +145,8 @@ int RunOutputs::Finish(bool run_started) {
     recorder_.Abandon();
     return shots_status;
   }
-  const int record_status = FinishRecording(recorder_, options_.record.path, record_start_);
+  const int record_status = FinishRecording(recorder_, options_.record.path, record_start_,
+                                            PartChapters(options_.end_ms >= 0 ? uint32_t(options_.end_ms) : kDemoEndMs),
+                                            uint32_t(std::max(0L, options_.start_ms)));
   return record_status ? record_status : shots_status;
 }

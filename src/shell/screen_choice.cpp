@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/standard_output.h"
 #include "host/last_error.h"
 #include "host/window.h"
 
@@ -20,8 +21,7 @@ std::optional<int> AnswerScreenChoice(const Options& options) {
       std::printf("%zu: %d x %d, %s, at %d,%d%s%s\n", i + 1, s.width, s.height, rate, s.x, s.y,
                   s.name.empty() ? "" : ": ", s.name.c_str());
     }
-    std::fflush(stdout);
-    return 0;
+    return StandardOutputWritten() ? 0 : 1;
   }
   if (size_t(options.display) > screens.size()) {
     std::fprintf(stderr, "velmora: --display %d: there is no screen %d (%zu on this desktop; --display list)\n",
