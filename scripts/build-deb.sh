@@ -7,7 +7,7 @@
 # commit's, SOURCE_DATE_EPOCH; no build paths in the binaries).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh play
+scripts/install-deps.sh deb
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
 fi

@@ -5,7 +5,8 @@
 #                                  ImageMagick, Python, pmccabe)
 #   scripts/install-deps.sh ci     also the static checks (cppcheck, clang-format) and the web build's test
 #   scripts/install-deps.sh web    build the web page (Emscripten)
-#   scripts/install-deps.sh web-test  also test it (Chromium)
+#   scripts/install-deps.sh web-test  also test it (Chromium, Node.js and npm for the browser driver)
+#   scripts/install-deps.sh deb    build the Debian packages
 #   scripts/install-deps.sh windows   cross-build the Windows program (mingw-w64)
 #   scripts/install-deps.sh windows-test  also run it (Wine, an X server, xdotool)
 set -euo pipefail
@@ -18,9 +19,10 @@ case "$job" in
   test) packages+=(libgtest-dev xvfb xauth weston xdotool openbox imagemagick desktop-file-utils appstream man-db ffmpeg python3 pmccabe) ;;
   ci) packages+=(libgtest-dev xvfb xauth weston xdotool openbox imagemagick desktop-file-utils appstream man-db ffmpeg python3 pmccabe cppcheck
                  clang-format
-                 emscripten chromium dpkg-dev) ;;
+                 emscripten chromium dpkg-dev file) ;;
   web) packages+=(emscripten dpkg-dev) ;;
   web-test) packages+=(emscripten dpkg-dev chromium) ;;
+  deb) packages+=(dpkg-dev file) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev) ;;
   windows-test) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev wine64 wine xvfb xauth
                            xdotool ffmpeg unzip) ;;
@@ -33,9 +35,21 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The page's browser driver comes from npm: Debian's Node.js and npm, unless
+# the machine has a Node.js of its own with npm.
+if [ "$job" = web-test ] || [ "$job" = ci ]; then
+  command -v npm >/dev/null || missing+=(nodejs npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || {
+    echo "$0: run as root: apt-get install ${missing[*]}" >&2
+    exit 1
+  }
+  sudo="sudo"
+fi
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+# Through sudo too: no package may stop at a question.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null

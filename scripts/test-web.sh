@@ -10,11 +10,13 @@ root=$PWD
 scripts/install-deps.sh web-test
 scripts/build-web.sh
 command -v npm >/dev/null || { echo "test-web: npm is needed to fetch the browser driver" >&2; exit 1; }
-# The browser driver is kept beside the WebAssembly libraries, in the same cache.
-driver=$(dirname "$(scripts/web-libraries.sh)")/node
+# The browser driver is kept beside the WebAssembly libraries, in the same cache,
+# named by its version: the last that runs on Debian 12's Node.js (18).
+playwright=1.61.1
+driver=$(dirname "$(scripts/web-libraries.sh)")/node-$playwright
 if [ ! -d "$driver/node_modules/playwright-core" ]; then
   mkdir -p "$driver"
-  (cd "$driver" && npm install --no-audit --no-fund --silent playwright-core@1.64.1 >/dev/null)
+  (cd "$driver" && npm install --no-audit --no-fund --silent "playwright-core@$playwright" >/dev/null)
 fi
 cp tests/web_page_check.mjs "$driver/"
 

@@ -61,6 +61,7 @@ damage() {
     missing) rm "data/$1" ;;
     empty) : >"data/$1" ;;
     half) head -c $(($(stat -c%s "$data/$1") / 2)) "$data/$1" >"data/$1" ;;
+    huge) truncate -s 3G "data/$1" ;;  # refused before a byte is read: no time, no memory
     noise) LC_ALL=C awk 'BEGIN { srand(7); for (i = 0; i < 4096; ++i) printf "%c", 1 + int(rand() * 255) }' >"data/$1" ;;
   esac
 }
@@ -87,6 +88,9 @@ font.ult         noise    0     velmora: data/font.ult:
 rovaraza.xm      missing  1     velmora: s.Load('data/rovaraza.xm') failed: data/rovaraza.xm: not found
 rovaraza.xm      empty    1     velmora: s.Load('data/rovaraza.xm') failed: data/rovaraza.xm: not a module this program plays
 rovaraza.xm      noise    1     velmora: s.Load('data/rovaraza.xm') failed: data/rovaraza.xm: not a module this program plays
+rovaraza.xm      huge     1     velmora: s.Load('data/rovaraza.xm') failed: data/rovaraza.xm: larger than 268435456 bytes
+twirl.bmp        huge     0     velmora: data/twirl.bmp: larger than 269484032 bytes
+Cola.obj         huge     0     velmora: data/Cola.obj: larger than 268435456 bytes
 TABLE
 
 echo "$passed passed, $failures failed"

@@ -83,7 +83,7 @@ bool efx_3d::load(const char* file_name, unsigned num) {
   log_efect.print("efx_3d (%lu) load('%s',%u)...\n", LogId(this), file_name, num);
   std::vector<uint8_t> bytes;
   std::string why;
-  if (!ReadFileBytes(file_name, bytes, uint64_t(1) << 30, why)) {
+  if (!ReadFileBytes(file_name, bytes, kLargestDataFile, why)) {
     log_efect.status("ERROR", "in.open(%s,ios::in|ios::binary);", file_name);
     WarnUserOnce(file_name, why);
     return false;

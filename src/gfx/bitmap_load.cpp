@@ -24,7 +24,7 @@ namespace {
 std::string BmpFailure(const char* file_name) {
   std::vector<uint8_t> bytes;
   std::string why;
-  if (!ReadFileBytes(file_name, bytes, uint64_t(1) << 30, why)) return why;
+  if (!ReadFileBytes(file_name, bytes, kLargestPictureFile, why)) return why;
   Picture picture;
   DecodeResult result = DecodeBmp(bytes.data(), bytes.size(), picture);
   if (!result) return DecodeErrorText(result.error);
@@ -76,7 +76,7 @@ int bitmap::load(const char* file_name) {
 
   std::vector<uint8_t> file;
   std::string why;
-  if (!ReadFileBytes(file_name, file, uint64_t(1) << 30, why)) {
+  if (!ReadFileBytes(file_name, file, kLargestPictureFile, why)) {
     log_2d.status("ERROR! file not found", "\t%s", file_name);
     WarnUserOnce(file_name, why);
     return 0;
@@ -141,7 +141,7 @@ int bitmap::load(const char* file_name) {
 
 uint8_t* read_pcx_pixels(const char* name, int* width, int* height) {
   std::vector<uint8_t> file;
-  if (!ReadFileBytes(name, file)) {
+  if (!ReadFileBytes(name, file, kLargestPictureFile)) {
     // The message is stored in the Windows-1252 code page: 0xF6 is the o-umlaut.
     std::fputs("Virhe PCX-tiedoston avauksessa: Tiedostoa ei l\xF6ydy!\n", stdout);
     std::fflush(stdout);

@@ -13,6 +13,9 @@ struct Picture {
 
 // Pictures with more pixels than this are refused rather than allocated.
 constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 26;
+// A picture file is at most its pixels at 4 bytes each, with room for its
+// headers, palette and row padding: a larger one is refused unread.
+constexpr uint64_t kLargestPictureFile = 4 * kMaxPicturePixels + (uint64_t(1) << 20);
 
 // What a decoder may allocate, given by its caller: pictures of more pixels are
 // refused. (How many decoded bytes a file byte can code is the format's own

@@ -51,7 +51,7 @@ void LoadCaptionFont(const char* file, float scale) {
   // All letters come from one file: it is read once, not once per letter.
   std::vector<uint8_t> bytes;
   std::string why;
-  const bool read = ReadFileBytes(file, bytes, uint64_t(1) << 30, why);
+  const bool read = ReadFileBytes(file, bytes, kLargestDataFile, why);
   auto load = [&](int i) {
     return read ? g_CaptionLetters[i].load(file, static_cast<unsigned>(i), bytes)
                 : g_CaptionLetters[i].load(file, static_cast<unsigned>(i));

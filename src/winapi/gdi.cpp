@@ -33,7 +33,7 @@ HINSTANCE GetModuleHandleA(const char*) {
 HANDLE LoadImageA(HINSTANCE, const char* name, UINT type, int width, int height, UINT flags) {
   if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || !name) return nullptr;
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(name, bytes)) return nullptr;
+  if (!ReadFileBytes(name, bytes, kLargestPictureFile)) return nullptr;
   auto* picture = new Picture();
   if (!DecodeBmp(bytes.data(), bytes.size(), *picture)) {
     delete picture;

@@ -59,7 +59,7 @@ MIDASmodule MIDASloadModule(const char* fileName) {
   if (!g_library.open) return nullptr;
   std::vector<uint8_t> bytes;
   std::string why;
-  if (!ReadFileBytes(fileName, bytes, uint64_t(256) << 20, why)) {
+  if (!ReadFileBytes(fileName, bytes, kLargestDataFile, why)) {
     host::SetLastErrorText(std::string(fileName ? fileName : "") + ": " + why);
     return nullptr;
   }

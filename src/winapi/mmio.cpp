@@ -37,8 +37,8 @@ bool ChunkAt(const MmioFile& f, size_t at, size_t end, MMCKINFO& out) {
 
 HMMIO mmioOpenA(const char* fileName, MMIOINFO*, DWORD) {
   std::vector<uint8_t> bytes;
-  // Wave data beyond a RIFF file's 4 GiB reach cannot be described anyway.
-  if (!ReadFileBytes(fileName, bytes, 0xFFFFFFFFu)) return nullptr;
+  // A wave file of a demo is seconds long; anything near the limit is not one.
+  if (!ReadFileBytes(fileName, bytes, kLargestDataFile)) return nullptr;
   auto* f = new MmioFile();
   f->bytes.swap(bytes);
   return f;
