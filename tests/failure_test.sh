@@ -37,8 +37,8 @@ expect "a mode word past 32 bits"          2 "not a display mode number: '429496
 expect "a negative mode word"              2 "not a display mode number: '-320'"                    -- -320 200 32
 expect "an unknown single-dash option"     2 "unknown option -x"                                    -- -x
 expect "an unknown long option"            2 "unknown option --bogus"                               -- --bogus
-expect "--fps without a number"            2 "--fps needs a positive whole number"                  -- --fps
-expect "--fps of zero"                     2 "--fps needs a positive whole number"                  -- --fps 0
+expect "--fps without a number"            2 "--fps needs a whole number of frames a second"        -- --fps
+expect "--fps of zero"                     2 "--fps needs a whole number of frames a second"        -- --fps 0
 expect "--shot without a file"             2 "--shot needs MS:FILE"                                 -- --shot 100
 expect "two mode words"                    0 "expected WIDTH HEIGHT BITS, playing at 320 x 200 x 32" -- --fps 2 640 480
 expect "four mode words"                   0 "expected WIDTH HEIGHT BITS, playing at 320 x 200 x 32" -- --fps 2 640 480 16 1

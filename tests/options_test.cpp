@@ -40,9 +40,9 @@ TEST(Options, WordsBecomeSettingsOrOneProblem) {
   EXPECT_EQ(o.command_line, "640 480 16");
   EXPECT_EQ(o.mode_words, 3);
   // --tick is the tick loop's; the offset may be negative.
-  o = Parse({"--tick", "5", "--refresh", "144", "--av-offset", "-40", "--pacing-report"}, problem);
+  o = Parse({"--tick", "5", "--refresh", "59.94", "--av-offset", "-40", "--pacing-report"}, problem);
   EXPECT_TRUE(o.tick_pacing);
-  EXPECT_EQ(o.refresh_hz, 144u);
+  EXPECT_DOUBLE_EQ(o.refresh_hz, 59.94);
   EXPECT_EQ(o.av_offset_ms, -40);
   EXPECT_TRUE(o.pacing_report);
 
@@ -52,8 +52,8 @@ TEST(Options, WordsBecomeSettingsOrOneProblem) {
     bool web;
     const char* problem;
   } refused[] = {
-      {{"--fps"}, false, "--fps needs a positive whole number"},
-      {{"--fps", "0"}, false, "--fps needs a positive whole number"},
+      {{"--fps"}, false, "--fps needs a whole number of frames a second from 1 to 100000"},
+      {{"--fps", "1000000"}, false, "--fps needs a whole number of frames a second from 1 to 100000"},
       {{"--tick", "-5"}, false, "--tick needs a positive whole number"},
       {{"--start", "106001"}, false, "--start needs a demo time from 0 to 106000 ms"},
       {{"--start", "5000", "--end", "4000"}, false, "--end comes before --start"},
@@ -66,7 +66,8 @@ TEST(Options, WordsBecomeSettingsOrOneProblem) {
       {{"640", "4x0"}, false, "not a display mode number: '4x0'"},
       {{"--shot", "soon"}, false, "--shot needs MS:FILE"},
       {{"--pacing", "vsync"}, false, "--pacing needs display or tick"},
-      {{"--refresh", "0"}, false, "--refresh needs a rate in Hz from 1 to 1000"},
+      {{"--refresh", "0"}, false, "--refresh needs a rate in Hz from 1 to 1000, such as 60 or 59.94"},
+      {{"--refresh", "59.9.4"}, false, "--refresh needs a rate in Hz from 1 to 1000, such as 60 or 59.94"},
       {{"--display", "0"}, false, "--display needs a screen number from 1, or list"},
       {{"--av-offset", "1001"}, false, "--av-offset needs milliseconds from -1000 to 1000"},
       {{"--volume", "101"}, false, "--volume needs a volume from 0 to 100"},

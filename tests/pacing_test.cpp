@@ -286,4 +286,13 @@ TEST_F(Pacing, MovesOnTopOfMovesAndALoopShorterThanAFrameStayPaced) {
     EXPECT_GE(at_ns[i] - at_ns[i - 1], 16'000'000u) << "between the loop's frames " << i - 1 << " and " << i;
 }
 
+// A 59.94 Hz screen (--refresh 59.94) is paced at its own rate: 5994 frames
+// are 100 s of the demo, where 60 would make them 99.9.
+TEST_F(Pacing, AFractionalRefreshRateKeepsItsFraction) {
+  host::UseTimeSource(&time_);
+  host::UsePacedClock(59.94);
+  for (int frame = 0; frame < 5994; ++frame) host::AdvanceClockForPresentedFrame();
+  EXPECT_EQ(host::CurrentTick(), 100000u);
+}
+
 }  // namespace

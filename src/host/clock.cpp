@@ -15,9 +15,10 @@ enum class ClockKind { Real, Virtual, Manual, Paced };
 struct Clock {
   ClockKind kind = ClockKind::Real;
   uint32_t system_tick_ms = 10;
-  // Frames are 1000 * per_frame / rate ms apart (fps 60: 60 and 1; a 144 Hz
-  // screen paced at every second refresh: 144 and 2).
-  unsigned rate = 60;
+  // Frames are 1000 * per_frame / rate ms apart, the rate in thousandths of a
+  // hertz so that a 59.94 Hz screen keeps its own (fps 60: 60000 and 1; a
+  // 144 Hz screen paced at every second refresh: 144000 and 2).
+  unsigned rate = 60000;
   unsigned per_frame = 1;
   bool rate_given = false;  // by the user: the screen's rate is not followed
   uint64_t frames = 0;      // frames presented under the virtual clock; the next frame's index when paced
@@ -64,11 +65,11 @@ void SleepMs(uint64_t ms) { Time().SleepUntilNs(Time().NowNs() + ms * 1'000'000)
 
 // A paced clock whose screen is not known yet (no frame shown) stands at 0.
 uint32_t VirtualNow() {
-  return g_clock.rate ? static_cast<uint32_t>(g_clock.frames * 1000u * g_clock.per_frame / g_clock.rate) : 0;
+  return g_clock.rate ? static_cast<uint32_t>(g_clock.frames * 1'000'000u * g_clock.per_frame / g_clock.rate) : 0;
 }
 
-double PeriodNs() { return 1e9 * g_clock.per_frame / g_clock.rate; }
-uint64_t RefreshPeriodNs() { return 1'000'000'000u / g_clock.rate; }
+double PeriodNs() { return 1e12 * g_clock.per_frame / g_clock.rate; }
+uint64_t RefreshPeriodNs() { return 1'000'000'000'000u / g_clock.rate; }
 uint64_t DueNs(uint64_t frame) { return uint64_t(g_pacing.base_ns + std::llround(double(frame) * PeriodNs())); }
 // The index of the frame whose refresh comes next after `now_ns`.
 uint64_t NextFrameAt(uint64_t now_ns) {
@@ -118,6 +119,14 @@ uint32_t PacedRead() {
   return g_clock.last_read;
 }
 
+void SetRateMilliHz(unsigned rate) {
+  g_clock.rate = rate ? rate : 60000;
+  // The twirl's swing steps once per drawn frame, so frames never come faster
+  // than the original's 10 ms tick: every k-th refresh, the smallest k that
+  // brings the rate to 100 or below.
+  g_clock.per_frame = (g_clock.rate + 99'999) / 100'000;
+}
+
 }  // namespace
 
 void UseRealClock(uint32_t system_tick_ms) {
@@ -128,36 +137,29 @@ void UseRealClock(uint32_t system_tick_ms) {
 void UseVirtualClock(unsigned fps) {
   g_clock = Clock{};
   g_clock.kind = ClockKind::Virtual;
-  g_clock.rate = fps ? fps : 1;
+  g_clock.rate = 1000 * (fps ? fps : 1);
 }
 
-void UsePacedClock(unsigned refresh_hz) {
+void UsePacedClock(double refresh_hz) {
   g_clock = Clock{};
   g_clock.kind = ClockKind::Paced;
   g_pacing = Pacing{};
   g_clock.rate = 0;
-  g_clock.rate_given = refresh_hz != 0;
-  if (refresh_hz) SetRefreshRate(refresh_hz);
+  g_clock.rate_given = refresh_hz > 0;
+  if (g_clock.rate_given) SetRateMilliHz(unsigned(std::lround(refresh_hz * 1000)));
 }
 
 bool PacedClockInUse() { return g_clock.kind == ClockKind::Paced; }
 bool RefreshRateKnown() { return g_clock.rate != 0; }
 
-void SetRefreshRate(unsigned refresh_hz) {
-  g_clock.rate = refresh_hz ? refresh_hz : 60;
-  // The twirl's swing steps once per drawn frame, so frames never come faster
-  // than the original's 10 ms tick: every k-th refresh, the smallest k that
-  // brings the rate to 100 or below.
-  g_clock.per_frame = (g_clock.rate + 99) / 100;
-}
+void SetRefreshRate(unsigned refresh_hz) { SetRateMilliHz(1000 * (refresh_hz ? refresh_hz : 60)); }
 
 void ScreenRateChanged(unsigned refresh_hz) {
-  if (g_clock.kind != ClockKind::Paced || g_clock.rate_given || !g_clock.rate || !refresh_hz ||
-      refresh_hz == g_clock.rate)
-    return;
+  if (g_clock.kind != ClockKind::Paced || g_clock.rate_given || !g_clock.rate || !refresh_hz) return;
   // The next frame on the new grid is the first at or after the demo time the
   // next one stood at; it is due when it is shown, as after a move.
   const uint64_t old_rate = g_clock.rate, old_per_frame = g_clock.per_frame;
+  if (1000 * refresh_hz == old_rate) return;
   SetRefreshRate(refresh_hz);
   const uint64_t time = g_clock.frames * old_per_frame * g_clock.rate, unit = old_rate * g_clock.per_frame;
   g_clock.frames = (time + unit - 1) / unit;
@@ -165,7 +167,7 @@ void ScreenRateChanged(unsigned refresh_hz) {
   g_pacing.shown_any = false;
 }
 
-double PacedFrameRate() { return g_clock.rate ? double(g_clock.rate) / g_clock.per_frame : 0; }
+double PacedFrameRate() { return g_clock.rate ? g_clock.rate / 1000.0 / g_clock.per_frame : 0; }
 
 namespace {
 // A refresh's time as the platform gives it is when it began. A page busy
@@ -218,7 +220,7 @@ void NudgeClock(double ms) {
 
 double WholeRefreshesMs(double ms) {
   if (!g_pacing.on_refreshes || !g_clock.rate) return ms;
-  const double refresh_ms = 1000.0 / g_clock.rate;
+  const double refresh_ms = 1e6 / g_clock.rate;
   return std::round(ms / refresh_ms) * refresh_ms;
 }
 
@@ -315,7 +317,7 @@ bool RunVirtually(unsigned fps) {
   if (g_clock.kind != ClockKind::Real) return false;
   g_clock.after_skip = ClockKind::Real;
   g_clock.kind = ClockKind::Virtual;
-  g_clock.rate = fps ? fps : 1;
+  g_clock.rate = 1000 * (fps ? fps : 1);
   g_clock.per_frame = 1;
   return true;
 }

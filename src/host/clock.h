@@ -25,7 +25,8 @@ bool VirtualClockInUse();
 // the one due at the next refresh; the frames between are drawn all the same,
 // unseen (PacedFrameLate). `refresh_hz` 0: set by SetRefreshRate once
 // the screen is known. Time comes from the time source (host/time_source.h).
-void UsePacedClock(unsigned refresh_hz);
+// `refresh_hz` may have a fraction (59.94).
+void UsePacedClock(double refresh_hz);
 bool PacedClockInUse();
 bool RefreshRateKnown();
 void SetRefreshRate(unsigned refresh_hz);

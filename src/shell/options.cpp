@@ -67,8 +67,8 @@ constexpr const char* kUsageOptions =
     "                  rate, every second refresh above 100 Hz), the picture kept\n"
     "                  in step with the music; tick: a frame whenever the system\n"
     "                  tick moves, as the original loop does\n"
-    "  --refresh HZ    the screen's refresh rate for the pacing (default: what the\n"
-    "                  system says, else 60)\n"
+    "  --refresh HZ    the screen's refresh rate for the pacing, such as 60 or 59.94\n"
+    "                  (default: what the system says, else 60)\n"
     "  --av-offset MS  the sound later than the picture by MS (negative: earlier)\n"
     "  --pacing-report print at the end the frames shown and skipped, the times\n"
     "                  between presents and how far sound and picture drifted\n"
@@ -233,7 +233,7 @@ constexpr OptionEntry kOptions[] = {
     {"--default-mode", true, SetDefaultMode},
     {"--audio-report", false, [](Options& o, const std::string&, bool) { o.audio_report = true; return std::string(); }},
     {"--fps", true, [](Options& o, const std::string& v, bool) {
-       const std::string problem = SetCount(v, 100000, o.fps, "--fps needs a positive whole number");
+       const std::string problem = SetCount(v, 100000, o.fps, "--fps needs a whole number of frames a second from 1 to 100000");
        o.record.fps = int(o.fps);
        return problem;
      }},
@@ -246,7 +246,12 @@ constexpr OptionEntry kOptions[] = {
        return Choice(v, {"display", "tick"}, "--pacing needs display or tick");
      }},
     {"--refresh", true, [](Options& o, const std::string& v, bool) {
-       return SetCount(v, 1000, o.refresh_hz, "--refresh needs a rate in Hz from 1 to 1000");
+       // A decimal rate as screens report theirs (59.94).
+       const bool decimal = !v.empty() && v.find_first_not_of("0123456789.") == std::string::npos &&
+                            std::count(v.begin(), v.end(), '.') <= 1 && v.front() != '.' && v.back() != '.';
+       o.refresh_hz = decimal ? std::strtod(v.c_str(), nullptr) : 0;
+       if (o.refresh_hz >= 1 && o.refresh_hz <= 1000) return std::string();
+       return std::string("--refresh needs a rate in Hz from 1 to 1000, such as 60 or 59.94");
      }},
     {"--av-offset", true, SetAvOffset},
     {"--pacing-report", false, [](Options& o, const std::string&, bool) { o.pacing_report = true; return std::string(); }},

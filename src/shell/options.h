@@ -30,7 +30,7 @@ struct Options {
   unsigned fps = 0;          // 0: the real clock
   unsigned tick_ms = 0;      // 0: the default system tick
   bool tick_pacing = false;  // a frame when the system tick moves, not one per refresh
-  unsigned refresh_hz = 0;   // 0: the screen's own
+  double refresh_hz = 0;     // 0: the screen's own
   int av_offset_ms = 0;      // the sound later than the picture by this much
   bool pacing_report = false;
   bool loop = false;          // the demo (or the --start to --end span) again and again
