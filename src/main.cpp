@@ -65,6 +65,14 @@ void PrintReports(const Options& options) {
   if (options.pacing_report) std::fputs(host::DescribePacing(host::Pacing()).c_str(), stderr);
 }
 
+int AnswerHelpOrVersion(const Options& options) {
+  std::fputs(options.help ? UsageText() : "velmora " VELMORA_VERSION "\n", stdout);
+  return StandardOutputWritten() ? 0 : 1;
+}
+
+// A run ended by a signal says so, as a recording does.
+int RunStatus(int result) { return host::StopSignal() ? 128 + host::StopSignal() : result; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,10 +80,7 @@ int main(int argc, char** argv) {
   if (std::string problem;
       !ParseOptions(std::vector<std::string>(argv + 1, argv + argc), host::kInWebPage, options, problem))
     return Usage(problem);
-  if (options.help || options.version) {
-    std::fputs(options.help ? UsageText() : "velmora " VELMORA_VERSION "\n", stdout);
-    return StandardOutputWritten() ? 0 : 1;
-  }
+  if (options.help || options.version) return AnswerHelpOrVersion(options);
   // The driver plays the default mode unless exactly three words came; say so.
   if (options.mode_words != 0 && options.mode_words != 3)
     std::fprintf(stderr, "velmora: expected WIDTH HEIGHT BITS, playing at 320 x 200 x 32\n");
@@ -98,7 +103,5 @@ int main(int argc, char** argv) {
   PrintReports(options);
   const int outputs_status = outputs.Finish(FirstStartupFailure().empty());
   if (ReportStartupFailure(options.mode_words == 3 ? options.command_line : "320 200 32")) return 1;
-  if (outputs_status) return outputs_status;
-  // Ended by a signal, as a recording says too.
-  return host::StopSignal() ? 128 + host::StopSignal() : result;
+  return outputs_status ? outputs_status : RunStatus(result);
 }

@@ -110,7 +110,7 @@ TEST_F(LiveConsoleTest, TypedCommandsAreAnsweredBelowTheirLine) {
   live.Run("frobnicate 3");
   EXPECT_EQ(Last(), "unknown command 'frobnicate 3': try help");
   live.Run("help");
-  EXPECT_EQ(live.Lines(15).front(), "> help");
+  EXPECT_EQ(live.Lines(32).front(), "> help");  // the commands, then the keys' table
   live.Run("quit");
   EXPECT_TRUE(quit);
 }
@@ -251,8 +251,8 @@ TEST_F(LiveConsoleTest, LongLinesWrapAndPageUpScrollsBack) {
   }
   EXPECT_EQ(joined, "main: " + sentence);
   live.Run("help");
-  for (const std::string& row : live.Lines(12)) EXPECT_LE(row.size(), 40u) << row;
-  EXPECT_EQ(live.Lines(1)[0], "Esc closes");
+  for (const std::string& row : live.Lines(31)) EXPECT_LE(row.size(), 40u) << row;
+  EXPECT_EQ(live.Lines(1)[0], "wheel         5 s back, forward");
   for (int i = 0; i < 30; ++i) live.Log("main", "line " + std::to_string(i));
   auto window = [&] {
     std::vector<DWORD> p;
