@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
       !ParseOptions(std::vector<std::string>(argv + 1, argv + argc), host::kInWebPage, options, problem))
     return Usage(problem);
   if (options.help || options.version) return AnswerHelpOrVersion(options);
+  for (const std::string& unused : options.unused) std::fprintf(stderr, "velmora: %s\n", unused.c_str());
   // The driver plays the default mode unless exactly three words came; say so.
   if (options.mode_words != 0 && options.mode_words != 3)
     std::fprintf(stderr, "velmora: expected WIDTH HEIGHT BITS, playing at 320 x 200 x 32\n");

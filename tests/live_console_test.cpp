@@ -23,8 +23,7 @@ LPARAM Flags(uint8_t dik, bool repeat = false) {
   return l;
 }
 
-constexpr uint8_t kGrave = 0x29, kT = 0x14, kI = 0x17, kM = 0x32, kE = 0x12, kSpace = 0x39, kDigit1 = 0x02,
-                  kPageUp = 0xC9;
+constexpr uint8_t kGrave = 0x29, kT = 0x14, kPageUp = 0xC9;
 
 class LiveConsoleTest : public test::DisplayTest {
  protected:
@@ -55,14 +54,9 @@ class LiveConsoleTest : public test::DisplayTest {
     live.OnKey(WM_KEYDOWN, 0, Flags(dik, repeat));
     live.OnKey(WM_KEYUP, 0, Flags(dik) | LPARAM(3) << 30);
   }
-  // Types with the keys of the letters and digits used here.
+  // Types the text as the desktop's layout gives it.
   void Type(const std::string& text) {
-    static const std::map<char, uint8_t> keys = {
-        {'a', 0x1E}, {'c', 0x2E}, {'e', 0x12}, {'f', 0x21}, {'g', 0x22}, {'h', 0x23}, {'i', 0x17}, {'l', 0x26},
-        {'m', 0x32}, {'n', 0x31}, {'o', 0x18}, {'p', 0x19}, {'q', 0x10}, {'s', 0x1F}, {'t', 0x14}, {'u', 0x16},
-        {'x', 0x2D}, {'z', 0x2C}, {' ', 0x39}, {'0', 0x0B}, {'1', 0x02}, {'2', 0x03}, {'3', 0x04}, {'4', 0x05},
-        {'5', 0x06}, {'6', 0x07}, {'7', 0x08}, {'8', 0x09}, {'9', 0x0A}, {'.', 0x34}};
-    for (char c : text) Press(keys.at(c));
+    for (char c : text) live.OnChar(WPARAM(uint8_t(c)));
   }
   std::string Last() { return live.Lines(1).at(0); }
 
@@ -115,18 +109,20 @@ TEST_F(LiveConsoleTest, TypedCommandsAreAnsweredBelowTheirLine) {
   EXPECT_TRUE(quit);
 }
 
-TEST_F(LiveConsoleTest, ShiftedAndEditedKeysFollowTheKeyMap) {
-  Press(kGrave);
-  live.OnKey(WM_KEYDOWN, 0, Flags(DIK_LSHIFT));
-  Press(kDigit1);  // Shift+1 is !
-  Press(kT);
-  live.OnKey(WM_KEYUP, 0, Flags(DIK_LSHIFT));
-  Press(kI);
-  Press(kM);
+// What is typed is the layout's text (a US / types /, whatever the engine's
+// own key map says of that key); the key that opens the console types nothing;
+// the editing keys edit.
+TEST_F(LiveConsoleTest, TypedTextIsTheLayoutsAndTheEditingKeysEdit) {
+  live.OnKey(WM_KEYDOWN, 0, Flags(kGrave));
+  live.OnChar('`');  // the opening key's own character
+  live.OnKey(WM_KEYUP, 0, Flags(kGrave) | LPARAM(3) << 30);
+  Type("shot shots/a.pnx");
   Press(DIK_BACK);
-  Press(kE);
+  Type("g\xE4");
+  live.OnChar('\r');  // Enter's character: the key does the work
+  Press(DIK_BACK);
   Press(DIK_RETURN);
-  EXPECT_EQ(live.Lines(2)[0], "> !Tie");
+  EXPECT_EQ(live.Lines(2)[0], "> shot shots/a.png");
 }
 
 TEST_F(LiveConsoleTest, UpAndDownWalkTheHistoryNewestFirst) {

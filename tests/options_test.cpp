@@ -85,6 +85,25 @@ TEST(Options, WordsBecomeSettingsOrOneProblem) {
   EXPECT_EQ(Parse({"--volume", "0"}, problem).volume, 0);
   EXPECT_EQ(Parse({"--default-mode", "640x480x32", "800", "600", "16"}, problem).command_line, "800 600 16");
   EXPECT_EQ(Parse({"--start", "100"}, problem).mode_words, 0);
+
+  // Options that another leaves nothing to do are said, not silently dropped.
+  const struct {
+    std::vector<std::string> words;
+    const char* said;  // the start of the one line, or empty for none
+  } unused[] = {
+      {{"--record", "a.mkv", "--lossless", "--look", "crt"}, "--look crt is not drawn"},
+      {{"--record", "a.mkv", "--av-offset", "0"}, "--av-offset does nothing in a recording"},
+      {{"--record", "a.mkv", "--display", "list"}, "--display list lists the screens"},
+      {{"--record", "a.mkv", "--look", "crt"}, ""},
+      {{"--av-offset", "-20"}, ""},
+  };
+  for (const auto& u : unused) {
+    const Options o = Parse(u.words, problem);
+    ASSERT_EQ(o.unused.size(), *u.said ? 1u : 0u) << u.words.back();
+    if (*u.said) {
+      EXPECT_EQ(o.unused[0].rfind(u.said, 0), 0u) << o.unused[0];
+    }
+  }
 }
 
 // --help, README and the manual show the one table of keys the player has.

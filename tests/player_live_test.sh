@@ -52,6 +52,13 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$velmora" --fps 60 --end 53000 
 # Pause and play, full screen, the mouse, the moves.
 export SDL_AUDIODRIVER=dummy
 start --start 40000
+# The console types what the desktop's layout gives: a US keyboard's / in a path.
+mkdir shots
+key grave
+xdotool type --window "$window" --delay 30 'shot shots/typed.png'
+key Return
+key Escape
+check "the console types / as the layout gives it" "[ -s shots/typed.png ]"
 key space
 shot paused1
 sleep 0.5

@@ -3,14 +3,47 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 
-std::string TemporaryNameFor(const std::string& target) {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ".NAME.PID.part", NAME cut short to keep the whole within 255 bytes.
+std::string TemporaryFileName(std::string name, const std::string& pid) {
   constexpr size_t kLongestName = 255;
-  const std::filesystem::path path(target);
-  const std::string folder = path.parent_path().empty() ? "." : path.parent_path().string();
-  const std::string suffix = "." + std::to_string(::getpid()) + ".part";
-  std::string name = path.filename().string();
+  const std::string suffix = "." + pid + ".part";
   name.resize(std::min(name.size(), kLongestName - 1 - suffix.size()));
-  return folder + "/." + name + suffix;
+  return "." + name + suffix;
+}
+
+std::string FolderOf(const fs::path& path) { return path.parent_path().empty() ? "." : path.parent_path().string(); }
+
+}  // namespace
+
+std::string TemporaryNameFor(const std::string& target) {
+  const fs::path path(target);
+  return FolderOf(path) + "/" + TemporaryFileName(path.filename().string(), std::to_string(::getpid()));
+}
+
+void RemoveStaleTemporaries(const std::string& target) {
+#ifndef _WIN32
+  const fs::path path(target);
+  const std::string name = path.filename().string();
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(FolderOf(path), ec)) {
+    const std::string file = entry.path().filename().string();
+    const size_t end = file.size() >= 6 ? file.size() - 5 : 0, dot = file.rfind('.', end ? end - 1 : 0);
+    if (!end || file.compare(end, 5, ".part") != 0 || dot == std::string::npos || dot + 1 >= end) continue;
+    const std::string pid = file.substr(dot + 1, end - dot - 1);
+    if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9) continue;
+    // Another program's, or one whose process still runs: not ours to take.
+    if (file != TemporaryFileName(name, pid) || ::kill(pid_t(std::stol(pid)), 0) == 0 || errno != ESRCH) continue;
+    fs::remove(entry.path(), ec);
+  }
+#else
+  (void)target;
+#endif
 }

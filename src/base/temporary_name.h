@@ -8,3 +8,7 @@
 // ".NAME.PID.part" in the target's folder; NAME is cut short where the whole
 // would pass the file system's 255 bytes, so any name a target may have has one.
 std::string TemporaryNameFor(const std::string& target);
+
+// Removes what a recording or a shot to `target` left under its temporary name
+// in a process that no longer runs (one that was killed).
+void RemoveStaleTemporaries(const std::string& target);

@@ -37,6 +37,7 @@ bool WritePngRgb(const char* path, int width, int height, const uint8_t* rgb) {
   if (!path || width <= 0 || height <= 0 || !rgb) return false;
   // Written beside the target and renamed once whole: a full disk leaves the
   // file that was there, not a broken one.
+  RemoveStaleTemporaries(path);
   const std::string temporary = TemporaryNameFor(path);
   FILE* f = std::fopen(temporary.c_str(), "wb");
   if (!f) return false;

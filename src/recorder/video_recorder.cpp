@@ -132,6 +132,9 @@ bool Encode(VideoRecorder::State& s, AVCodecContext* codec, AVStream* stream, AV
     av_packet_rescale_ts(s.packet, codec->time_base, stream->time_base);
     s.packet->stream_index = stream->index;
     r = av_interleaved_write_frame(s.format, s.packet);
+    // A write that failed (a full disk) ends the recording at once, not when
+    // the muxer next looks.
+    if (r >= 0 && s.format->pb && s.format->pb->error < 0) r = s.format->pb->error;
     if (r < 0) {
       error = "cannot write the file: " + AvError(r);
       return false;
@@ -274,6 +277,7 @@ bool VideoRecorder::Open(const Options& o, std::string& error) {
     s.temporary.clear();
     return true;
   }
+  RemoveStaleTemporaries(o.path);  // a killed recording's, to this name
   if ((r = avio_open(&s.format->pb, s.temporary.c_str(), AVIO_FLAG_WRITE)) < 0) {
     error = AvError(r);
     return false;

@@ -76,6 +76,11 @@ std::string ShotTargetProblem(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code error;
   if (fs::is_directory(path, error)) return "is a directory";
+  // The file is written beside its name and renamed onto it: a link or a pipe
+  // there would be replaced by a file, not written through.
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (fs::is_symlink(status)) return "is a symbolic link (name the file it points to)";
+  if (fs::exists(status) && !fs::is_regular_file(status)) return "is not a regular file (a pipe or a device)";
   fs::path folder = fs::path(path).parent_path();
   if (folder.empty()) folder = ".";
   if (!fs::is_directory(folder, error)) return "no folder " + folder.string();

@@ -17,7 +17,6 @@
 #include "shell/player_keys.h"
 #include "text/bmpfont.h"
 #include "text/cfg_file.h"
-#include "text/keymap.h"
 
 namespace {
 
@@ -192,6 +191,7 @@ bool LiveConsole::OnKey(UINT message, WPARAM, LPARAM flags) {
   const uint8_t key = KeyCode(flags);
   if (message == WM_KEYUP) {
     held_[key] = 0;
+    if (key == kDikGrave) opening_ = false;
     return open_;
   }
   held_[key] = 0x80;
@@ -199,6 +199,7 @@ bool LiveConsole::OnKey(UINT message, WPARAM, LPARAM flags) {
   if (!open_) {
     if (key != kDikGrave || repeat) return false;
     Open();
+    opening_ = true;
     return true;
   }
   commandlist& edit = line_.line;
@@ -235,14 +236,18 @@ bool LiveConsole::OnKey(UINT message, WPARAM, LPARAM flags) {
       break;
     case kDikPageUp: scroll_ += rows_ > 2 ? rows_ - 2 : 1; break;
     case kDikPageDown: scroll_ -= rows_ > 2 ? rows_ - 2 : 1; break;
-    default: {
-      const uint8_t c = keymap[keymap_level(held_) * 256 + key];
-      if (c != 0xFF) edit.add_char(static_cast<char>(c));
-      break;
-    }
+    default: break;
   }
   const int most = text_ ? text_->line_count - 1 : 0;
   scroll_ = scroll_ < 0 ? 0 : scroll_ > most ? (most > 0 ? most : 0) : scroll_;
+  return true;
+}
+
+bool LiveConsole::OnChar(WPARAM character) {
+  if (!open_) return false;
+  // Control characters (Enter, Backspace, Escape) are the keys' own.
+  if (!opening_ && character >= 0x20 && character <= 0xFF && character != 0x7F)
+    line_.line.add_char(static_cast<char>(character));
   return true;
 }
 

@@ -46,7 +46,11 @@ class LiveConsole {
   // A warning for the user (from WarnUserOnce), always shown.
   void Warn(const std::string& line);
   // A key message; true when the console took it (while open it takes them all).
+  // The keys that edit and move; what is typed comes as characters (OnChar).
   bool OnKey(UINT message, WPARAM virtual_key, LPARAM flags);
+  // A character typed, as the desktop's keyboard layout gives it (WM_CHAR,
+  // ISO 8859-1); true when the console took it.
+  bool OnChar(WPARAM character);
   bool IsOpen() const { return open_; }
   void Open();
   void Close();
@@ -95,6 +99,7 @@ class LiveConsole {
 
   ConsoleActions actions_;
   bool open_ = false;
+  bool opening_ = false;  // the key that opened it is still down: its character is not typed
   bool laid_out = false;
   bool overlay_ = false;  // laid out at the window's resolution, shown over the picture
   int scale_ = 1;         // window pixels a console pixel takes, across and down

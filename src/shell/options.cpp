@@ -299,6 +299,18 @@ std::string CheckTogether(const Options& o) {
   return {};
 }
 
+// What the options ask that others leave nothing to do for.
+std::vector<std::string> UnusedTogether(const Options& o, bool av_offset_given) {
+  std::vector<std::string> unused;
+  const bool recording = !o.record.path.empty();
+  if (o.crt_look && o.record.lossless)
+    unused.push_back("--look crt is not drawn into a --lossless recording (it keeps the demo's own frames)");
+  if (av_offset_given && recording)
+    unused.push_back("--av-offset does nothing in a recording (its sound and picture are in step by themselves)");
+  if (o.display_list && recording) unused.push_back("--display list lists the screens and ends: nothing is recorded");
+  return unused;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -321,6 +333,8 @@ bool ParseOptions(const std::vector<std::string>& words, bool in_web_page, Optio
     if (o.help || o.version) return problem.empty();
   }
   if (problem.empty()) problem = CheckTogether(o);
+  if (problem.empty())
+    o.unused = UnusedTogether(o, std::find(words.begin(), words.end(), "--av-offset") != words.end());
   if (problem.empty() && o.mode_words == 0 && !o.default_mode.empty()) {
     o.command_line = o.default_mode;
     o.mode_words = 3;

@@ -40,6 +40,8 @@ struct Options {
   long start_ms = -1, end_ms = -1;
   std::vector<ShotRequest> shots;  // paths made absolute
   recorder::Recording::Request record;
+  // Options that do nothing together with others: one line each to say so.
+  std::vector<std::string> unused;
 };
 
 // The text of --help: what the program does, its keys and every option.

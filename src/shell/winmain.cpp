@@ -98,6 +98,9 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       SetCursor(nullptr);
       log_winmain.print("[WindowProc] message: WM_SETCURSOR\n");
       return 1;
+    case WM_CHAR:
+      if (TheLiveConsole().OnChar(wParam)) return 0;
+      break;
     case WM_KEYUP:
       // The console, open or about to open, takes keys before the demo sees them.
       if (TheLiveConsole().OnKey(message, wParam, lParam)) return 0;

@@ -97,6 +97,22 @@ void PostKey(const host::Event& e) {
   Post(w, e.down ? WM_KEYDOWN : WM_KEYUP, vk, lp);
 }
 
+// Text typed, as the layout gives it: a WM_CHAR for each character of ISO
+// 8859-1 (the code page the program's fonts draw); others have no glyph.
+void PostText(const host::Event& e) {
+  HWND w = FindWindow(e.window);
+  if (!w) w = Newest();
+  if (!w) return;
+  const auto* s = reinterpret_cast<const unsigned char*>(e.text);
+  for (size_t i = 0; s[i];) {
+    unsigned code = s[i];
+    const size_t length = code < 0x80 ? 1 : code >> 5 == 6 ? 2 : code >> 4 == 14 ? 3 : 4;
+    if (length == 2 && s[i + 1]) code = (code & 0x1F) << 6 | (s[i + 1] & 0x3F);
+    if (code <= 0xFF && (length == 1 || length == 2)) Post(w, WM_CHAR, code, 1);
+    for (size_t k = 0; k < length && s[i]; ++k) ++i;
+  }
+}
+
 void PostWindowChange(HWND w, host::EventType type) {
   switch (type) {
     case host::EventType::kMinimised: Minimised(w); break;
@@ -123,6 +139,8 @@ bool Translate(const host::Event& e) {
     if (HWND w = Newest()) Post(w, WM_CLOSE, 0, 0);
   } else if (e.type == host::EventType::kKey) {
     PostKey(e);
+  } else if (e.type == host::EventType::kText) {
+    PostText(e);
   } else if (HWND w = FindWindow(e.window)) {
     PostWindowChange(w, e.type);
   }
