@@ -48,7 +48,9 @@ MakeSink Factory(std::string& error) {
       break;
     }
     if (!make && why.empty())
-      why = std::string("the recorder module ") + kModule + " is missing (looked in " + looked + ")";
+      why = std::string("the recorder module ") + kModule + " is missing (looked in " + looked +
+            "): install the velmora-record package, or in the source tree run scripts/install-deps.sh record "
+            "and build again";
 #endif
   }
   if (!make) error = why;
