@@ -35,8 +35,11 @@ case "$job" in
     ;;
 esac
 missing=()
+# One question to dpkg for all of them: a set-up machine answers at once.
+installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null |
+  sed -n 's/:install ok installed$//p' | tr '\n' ' ') "
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 # The page's browser driver comes from npm: Debian's Node.js and npm, unless
 # the machine has a Node.js of its own with npm.

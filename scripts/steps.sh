@@ -1,6 +1,6 @@
 # Shared by ./play.sh and ./test.sh: each step says what it does in a few lines,
 # and a failed one shows the tail of what failed. Source it; it defines:
-#   configure DIR ARGS...   cmake's configure step into DIR
+#   configure DIR ARGS...   cmake's configure step into DIR, unless it was done
 #   build DIR ARGS...       cmake's build, as "build: 10 %" ... lines
 run_step() {  # WHAT COMMAND...: the command's output kept, shown only when it fails
   local what=$1 log status
@@ -15,9 +15,10 @@ run_step() {  # WHAT COMMAND...: the command's output kept, shown only when it f
   return "$status"
 }
 
-configure() {
+configure() {  # once: a configured tree reconfigures itself when a build file changes
   local dir=$1
   shift
+  [ -f "$dir/CMakeCache.txt" ] && return 0
   echo "Configuring $dir"
   run_step "configuring $dir" cmake -S . -B "$dir" "$@"
 }

@@ -16,13 +16,14 @@ trap 'rm -rf "$work"' EXIT
 # play.sh as README gives it, in a copy whose set-up and build do nothing.
 mkdir -p "$work/root/scripts" "$work/root/build" "$work/bin"
 cp "$source_dir/play.sh" "$work/root/"
+cp "$source_dir/scripts/steps.sh" "$work/root/scripts/"
 printf '#!/bin/sh\nexit 0\n' >"$work/root/scripts/install-deps.sh"
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
 chmod +x "$work/root/scripts/install-deps.sh" "$work/bin/cmake"
 ln -s "$velmora" "$work/root/build/velmora"
 cd "$work"
-PATH="$work/bin:$PATH" "$work/root/play.sh" --fps 60 --end 20000 --shot "20000:$work/play.png"
-PATH="$work/bin:$PATH" "$work/root/play.sh" --fps 60 --end 1000 --shot "1000:$work/play-mode.png" 800 600 16
+PATH="$work/bin:$PATH" "$work/root/play.sh" --fps 60 --end 20000 --shot "20000:$work/play.png" >/dev/null
+PATH="$work/bin:$PATH" "$work/root/play.sh" --fps 60 --end 1000 --shot "1000:$work/play-mode.png" 800 600 16 >/dev/null
 "$velmora" --fps 60 --end 20000 --shot 20000:alone.png
 exec_line=$(sed -n 's/^Exec=velmora//p' "$source_dir/doc/velmora.desktop")
 # shellcheck disable=SC2086 # the entry's words, as the desktop splits them
