@@ -36,7 +36,8 @@ case "$job" in
 esac
 missing=()
 # One question to dpkg for all of them: a set-up machine answers at once.
-installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null |
+# (It fails for packages it has never heard of: those are missing too.)
+installed=" $( (dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null || true) |
   sed -n 's/:install ok installed$//p' | tr '\n' ' ') "
 for p in "${packages[@]}"; do
   [[ "$installed" == *" $p "* ]] || missing+=("$p")
