@@ -46,7 +46,7 @@ lands_on() {  # description, the frames' times
 
 # The frames the moves below must show: the first at or after each target.
 references=()
-for t in 53000 36001 46017 46033 46050 36017 36033 36050; do references+=(--shot "$t:reference-$t.png"); done
+for t in 53000 36001 46016 36016 41016; do references+=(--shot "$t:reference-$t.png"); done
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$velmora" --fps 60 --end 53000 "${references[@]}"
 
 # Pause and play, full screen, the mouse, the moves.
@@ -95,9 +95,12 @@ lands_on "5 (to 53 s) while paused" 53000
 key Prior
 lands_on "Page Up 17 s into the twirl" 36001
 key l
-lands_on "L" 46017 46033 46050
+lands_on "L (10 s on from the frame shown)" 46016
 key j
-lands_on "J" 36017 36033 36050
+lands_on "J" 36016
+xdotool click 4
+sleep 0.4
+lands_on "the wheel (away: 5 s on)" 41016
 key End
 for _ in $(seq 20); do kill -0 $program 2>/dev/null || break; sleep 0.25; done
 wait $program
@@ -105,14 +108,16 @@ check "End ends the demo, with status 0" "[ $? -eq 0 ]"
 check "no warning said twice" "[ -z \"\$(grep '^velmora:' '$work/out.txt' | sort | uniq -d)\" ]"
 
 # What is heard: SDL's disk driver writes what the device would play. One run
-# plays as it is; the other turns the volume down three steps, then mutes.
+# plays as it is; the other turns the volume down four steps and up one, then mutes.
 export SDL_AUDIODRIVER=disk
-SDL_DISKAUDIOFILE="$work/as-is.raw" start --start 40000 --end 44500
+SDL_DISKAUDIOFILE="$work/as-is.raw" start --start 40000 --end 45500
 wait $program
-SDL_DISKAUDIOFILE="$work/turned.raw" start --start 40000 --end 44500
+SDL_DISKAUDIOFILE="$work/turned.raw" start --start 40000 --end 45500
+key minus
 key minus
 key minus
 key KP_Subtract
+key plus
 sleep 0.6
 size_at_mute=$(stat -c %s "$work/turned.raw")
 key m
@@ -127,11 +132,11 @@ plain, turned, mute_at = samples(sys.argv[1]), samples(sys.argv[2]), int(sys.arg
 # Both begin where the music does at 40 s, after the silence of the way there.
 p0 = next(i for i, v in enumerate(plain) if v)
 t0 = next(i for i, v in enumerate(turned) if v)
-span = range(mute_at - t0 - 30000, mute_at - t0 - 6000)  # after the three steps, before M
+span = range(mute_at - t0 - 30000, mute_at - t0 - 6000)  # after the five steps, before M
 num = sum(abs(turned[t0 + i]) for i in span)
 den = sum(abs(plain[p0 + i]) for i in span)
 ratio = num / den
-print(f'three steps down: {ratio:.4f} of the sound as it is')
+print(f'four steps down and one up: {ratio:.4f} of the sound as it is')
 if abs(ratio - 0.7) > 0.007: sys.exit('not 0.7 within 1 %')
 # Silent after M: within a buffer of the key's arrival (the mixer's own test
 # holds it to that); here within half a second, as a busy machine may take
@@ -140,7 +145,7 @@ after = turned[mute_at + 44100:]
 if len(after) < 20000 or any(after): sys.exit('sound after M')
 if not any(turned[mute_at - 6000:mute_at]): sys.exit('silent before M')
 EOF
-check "three steps down play 0.7 of the sound, and M silences it within a buffer" "[ $? -eq 0 ]"
+check "-, the keypad's - and + set 0.7 of the sound, and M silences it" "[ $? -eq 0 ]"
 
 # A recording is never turned down.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

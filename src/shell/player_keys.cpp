@@ -13,7 +13,6 @@
 #include "host/playback.h"
 #include "host/web_page.h"
 #include "host/window_shape.h"
-#include "shell/frame_clock.h"
 #include "shell/seek.h"
 #include "shell/timeline.h"
 #include "shell/timeline_bar.h"
@@ -91,6 +90,8 @@ Action ActionFor(const host::Event& e) {
   return Action::kNone;
 }
 
+// Moves go from the frame on the screen (the clock may stand a step ahead of
+// it): 10 s on from the frame shown at t lands on the first frame at t + 10 s.
 void Move(long demo_ms) {
   RequestSeek(demo_ms);
   TheTimelineBar().Wake();
@@ -116,7 +117,7 @@ bool TakeMouse(const host::Event& e) {
     TogglePause();
     if (e.clicks == 2) host::ToggleFullScreen(e.window);
   }
-  if (e.type == host::EventType::kMouseWheel && e.wheel) Move(MoveTarget(g_dwElapsed, e.wheel * kWheelMoveMs));
+  if (e.type == host::EventType::kMouseWheel && e.wheel) Move(MoveTarget(LastFrameDrawnMs(), e.wheel * kWheelMoveMs));
   return false;
 }
 
@@ -125,8 +126,9 @@ bool TakePlayerKey(const host::Event& e) {
     return TakePageControl(e);
   if (e.type == host::EventType::kMouseButton || e.type == host::EventType::kMouseWheel) return TakeMouse(e);
   if (e.type != host::EventType::kKey) return false;
-  const std::optional<long> seek =
-      g_text_input || (e.modifiers & (host::kAlt | host::kCtrl)) ? std::nullopt : SeekTargetFor(e.key, g_dwElapsed);
+  const std::optional<long> seek = g_text_input || (e.modifiers & (host::kAlt | host::kCtrl))
+                                       ? std::nullopt
+                                       : SeekTargetFor(e.key, LastFrameDrawnMs());
   if (seek) {
     if (e.down) Move(*seek);
     return true;
