@@ -104,7 +104,9 @@ lands_on "the wheel (away: 5 s on)" 41016
 key End
 for _ in $(seq 20); do kill -0 $program 2>/dev/null || break; sleep 0.25; done
 wait $program
-check "End ends the demo, with status 0" "[ $? -eq 0 ]"
+status=$?
+check "End ends the demo, with status 0 (not $status)" "[ $status -eq 0 ]"
+[ $status -eq 0 ] || tail -n 20 "$work/out.txt"
 check "no warning said twice" "[ -z \"\$(grep '^velmora:' '$work/out.txt' | sort | uniq -d)\" ]"
 
 # What is heard: SDL's disk driver writes what the device would play. One run
