@@ -21,7 +21,11 @@ cmp -s decoded.rgb shot.rgb || fail "the frame decoded at 5 s differs from --sho
   fail "the sound is not 48000 Hz stereo"
 
 # One part of the timeline: two seconds of it.
-"$velmora" --record part.mkv --lossless --start 36000 --end 38000 2>/dev/null || fail "part: exit $?"
+"$velmora" --record part.mkv --lossless --start 36000 --end 38000 >part.txt 2>/dev/null || fail "part: exit $?"
+# Its one chapter ends with it, and a span that short has none for a video site.
+[ "$(ffprobe -v error -show_chapters -of csv=p=0 part.mkv | cut -d, -f4,6,7)" = "0.000000,2.000000,twirl" ] ||
+  fail "part.mkv's chapters: $(ffprobe -v error -show_chapters -of csv=p=0 part.mkv)"
+grep -q "^no chapters for a video site" part.txt || fail "part.mkv's chapter lines: $(cat part.txt)"
 duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 part.mkv)
 awk -v d="$duration" 'BEGIN { exit !(d > 1.98 && d < 2.04) }' || fail "part lasts $duration s, not 2"
 

@@ -127,6 +127,32 @@ TEST(RecordRules, ChaptersStartFromTheRecordingsFirstFrame) {
   EXPECT_EQ(from_twirl[0].end_ms, 26001u);
 }
 
+// For a video site's description: a part under 10 s joins the one after it (the
+// last the one before), and a span left with fewer than three says none.
+TEST(RecordRules, AVideoSitesChaptersAreTenSecondsOrMoreAndThreeOrMore) {
+  const std::vector<recorder::Chapter> demo{{0, 25000, "power-on"},
+                                            {25000, 36000, "slide"},
+                                            {36000, 62000, "twirl"},
+                                            {62000, 68000, "bump"},
+                                            {68000, 106000, "bottle"}};
+  const auto titles = [](const std::vector<recorder::Chapter>& chapters) {
+    std::string text;
+    for (const recorder::Chapter& c : chapters)
+      text += std::to_string(c.start_ms) + "-" + std::to_string(c.end_ms) + " " + c.title + "; ";
+    return text;
+  };
+  const auto span = [&](uint32_t from, uint32_t to) {
+    std::vector<recorder::Chapter> cut;
+    for (recorder::Chapter c : demo)
+      if (c.start_ms < to) cut.push_back({c.start_ms, std::min(c.end_ms, to), c.title});
+    return recorder::VideoSiteChapters(recorder::ChaptersFrom(cut, from));
+  };
+  EXPECT_EQ(titles(span(0, 106000)),
+            "0-25000 power-on; 25000-36000 slide; 36000-62000 twirl; 62000-106000 bump, bottle; ");
+  EXPECT_EQ(titles(span(0, 64000)), "0-25000 power-on; 25000-36000 slide; 36000-64000 twirl, bump; ");
+  EXPECT_EQ(titles(span(60000, 75000)), "");
+}
+
 TEST_F(RecordingTest, AfterEveryFrameTheSoundHoldsExactlyTheFramesDue) {
   test::TempDir dir;
   std::vector<uint8_t> pixels(8 * 6 * 4, 0x40);

@@ -86,4 +86,21 @@ std::vector<Chapter> ChaptersFrom(const std::vector<Chapter>& demo_chapters, uin
   return chapters;
 }
 
+std::vector<Chapter> VideoSiteChapters(std::vector<Chapter> chapters) {
+  for (size_t i = 0; i < chapters.size() && chapters.size() > 1;) {
+    if (chapters[i].end_ms - chapters[i].start_ms >= kShortestSiteChapterMs) {
+      ++i;
+      continue;
+    }
+    // Into the one after it, or the last into the one before.
+    const size_t into = i + 1 < chapters.size() ? i + 1 : i - 1, first = std::min(i, into);
+    chapters[first] = {chapters[first].start_ms, chapters[first + 1].end_ms,
+                       chapters[first].title + ", " + chapters[first + 1].title};
+    chapters.erase(chapters.begin() + long(first) + 1);
+    i = first;
+  }
+  if (chapters.size() < kFewestSiteChapters) chapters.clear();
+  return chapters;
+}
+
 }  // namespace recorder

@@ -21,6 +21,15 @@ struct Chapter {
 constexpr uint32_t kShortestOpeningChapterMs = 1000;
 std::vector<Chapter> ChaptersFrom(const std::vector<Chapter>& demo_chapters, uint32_t first_ms);
 
+// The chapters as a video site's description takes them: from 0:00, each at
+// least kShortestSiteChapterMs long, at least kFewestSiteChapters of them. A
+// shorter chapter joins the one after it ("bump, bottle"; the last joins the
+// one before); empty where fewer than the fewest remain, as the site would then
+// show none.
+constexpr uint32_t kShortestSiteChapterMs = 10000;
+constexpr size_t kFewestSiteChapters = 3;
+std::vector<Chapter> VideoSiteChapters(std::vector<Chapter> chapters);
+
 struct RecordFormat {
   const char* extension;    // ".mkv"
   const char* container;    // FFmpeg's muxer name

@@ -40,9 +40,13 @@ int FinishRecording(recorder::Recording& recorder, const std::string& path,
                recorder.Seconds(), static_cast<unsigned long long>(recorder.Frames()), recorder.Size().width,
                recorder.Size().height, mb, wall > 0 ? recorder.Seconds() / wall : 0.0);
   if (host::StopSignal()) return 128 + host::StopSignal();
-  // The chapters as a video site's description takes them, once the file holds them.
-  for (const recorder::Chapter& c : recorder::ChaptersFrom(chapters, first_ms))
-    std::printf("%s %s\n", MinutesSeconds(c.start_ms).c_str(), c.title.c_str());
+  // The chapters as a video site's description takes them, once the file holds
+  // them (the file itself marks every part).
+  const std::vector<recorder::Chapter> site = recorder::VideoSiteChapters(recorder::ChaptersFrom(chapters, first_ms));
+  if (site.empty())
+    std::printf("no chapters for a video site: fewer than %zu parts of %u s or more in this span\n",
+                recorder::kFewestSiteChapters, recorder::kShortestSiteChapterMs / 1000);
+  for (const recorder::Chapter& c : site) std::printf("%s %s\n", MinutesSeconds(c.start_ms).c_str(), c.title.c_str());
   return StandardOutputWritten() ? 0 : 1;
 }
 
