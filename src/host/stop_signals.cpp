@@ -8,7 +8,9 @@
 namespace host {
 namespace {
 volatile std::sig_atomic_t g_signal = 0;
+#ifndef __EMSCRIPTEN__  // a page has no signals
 void OnStopSignal(int signal) { g_signal = signal; }
+#endif
 }  // namespace
 
 void CatchStopSignals() {
