@@ -150,6 +150,10 @@ void UsePacedClock(double refresh_hz) {
 }
 
 bool PacedClockInUse() { return g_clock.kind == ClockKind::Paced; }
+bool PacedRun() {
+  return g_clock.kind == ClockKind::Paced ||
+         (g_clock.kind == ClockKind::Virtual && g_clock.after_skip == ClockKind::Paced);
+}
 bool RefreshRateKnown() { return g_clock.rate != 0; }
 
 void SetRefreshRate(unsigned refresh_hz) { SetRateMilliHz(1000 * (refresh_hz ? refresh_hz : 60)); }

@@ -28,6 +28,9 @@ bool VirtualClockInUse();
 // `refresh_hz` may have a fraction (59.94).
 void UsePacedClock(double refresh_hz);
 bool PacedClockInUse();
+// Whether the run is paced by the screen, a move's way there (on a virtual
+// clock of the paced frames' times) included.
+bool PacedRun();
 bool RefreshRateKnown();
 void SetRefreshRate(unsigned refresh_hz);
 // The window has moved to a screen of this rate: the frames go on from the

@@ -34,7 +34,8 @@ PacingFigures Pacing() {
   const std::vector<uint64_t>& p = presents();
   f.shown = p.size();
   f.skipped = SkippedFrames();
-  f.frame_rate = PacedClockInUse() ? PacedFrameRate() : 0;
+  // A run ended on the way to a move (a loop's restart) was paced all the same.
+  f.frame_rate = PacedRun() ? PacedFrameRate() : 0;
   std::vector<double> intervals;
   for (size_t i = 1; i < p.size(); ++i) intervals.push_back(double(p[i] - p[i - 1]) / 1e6);
   f.p5_ms = Percentile(intervals, 0.05);
