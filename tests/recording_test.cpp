@@ -106,12 +106,21 @@ class RecordingTest : public test::DisplayTest {};
 // A recording from 30 s to 70 s: the slide's chapter starts it, the bottle's is
 // cut at its end, and what ended before the start is left out. One from just
 // before the twirl starts with the twirl.
+// The five parts' chapters of a recording that ends at `end_ms`.
+std::vector<recorder::Chapter> PartsTo(uint32_t end_ms) {
+  const std::vector<recorder::Chapter> parts{{0, 25000, "power-on"},
+                                             {25000, 36000, "slide"},
+                                             {36000, 62000, "twirl"},
+                                             {62000, 68000, "bump"},
+                                             {68000, 106000, "bottle"}};
+  std::vector<recorder::Chapter> cut;
+  for (const recorder::Chapter& c : parts)
+    if (c.start_ms < end_ms) cut.push_back({c.start_ms, std::min(c.end_ms, end_ms), c.title});
+  return cut;
+}
+
 TEST(RecordRules, ChaptersStartFromTheRecordingsFirstFrame) {
-  const std::vector<recorder::Chapter> demo{{0, 25000, "power-on"},
-                                            {25000, 36000, "slide"},
-                                            {36000, 62000, "twirl"},
-                                            {62000, 68000, "bump"},
-                                            {68000, 70000, "bottle"}};
+  const std::vector<recorder::Chapter> demo = PartsTo(70000);
   const std::vector<recorder::Chapter> chapters = recorder::ChaptersFrom(demo, 30000);
   ASSERT_EQ(chapters.size(), 4u);
   const uint32_t starts[] = {0, 6000, 32000, 38000}, ends[] = {6000, 32000, 38000, 40000};
@@ -130,22 +139,14 @@ TEST(RecordRules, ChaptersStartFromTheRecordingsFirstFrame) {
 // For a video site's description: a part under 10 s joins the one after it (the
 // last the one before), and a span left with fewer than three says none.
 TEST(RecordRules, AVideoSitesChaptersAreTenSecondsOrMoreAndThreeOrMore) {
-  const std::vector<recorder::Chapter> demo{{0, 25000, "power-on"},
-                                            {25000, 36000, "slide"},
-                                            {36000, 62000, "twirl"},
-                                            {62000, 68000, "bump"},
-                                            {68000, 106000, "bottle"}};
   const auto titles = [](const std::vector<recorder::Chapter>& chapters) {
     std::string text;
     for (const recorder::Chapter& c : chapters)
       text += std::to_string(c.start_ms) + "-" + std::to_string(c.end_ms) + " " + c.title + "; ";
     return text;
   };
-  const auto span = [&](uint32_t from, uint32_t to) {
-    std::vector<recorder::Chapter> cut;
-    for (recorder::Chapter c : demo)
-      if (c.start_ms < to) cut.push_back({c.start_ms, std::min(c.end_ms, to), c.title});
-    return recorder::VideoSiteChapters(recorder::ChaptersFrom(cut, from));
+  const auto span = [](uint32_t from, uint32_t to) {
+    return recorder::VideoSiteChapters(recorder::ChaptersFrom(PartsTo(to), from));
   };
   EXPECT_EQ(titles(span(0, 106000)),
             "0-25000 power-on; 25000-36000 slide; 36000-62000 twirl; 62000-106000 bump, bottle; ");
