@@ -34,13 +34,16 @@ void RemoveStaleTemporaries(const std::string& target) {
   const std::string name = path.filename().string();
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(FolderOf(path), ec)) {
-    const std::string file = entry.path().filename().string();
-    const size_t end = file.size() >= 6 ? file.size() - 5 : 0, dot = file.rfind('.', end ? end - 1 : 0);
-    if (!end || file.compare(end, 5, ".part") != 0 || dot == std::string::npos || dot + 1 >= end) continue;
-    const std::string pid = file.substr(dot + 1, end - dot - 1);
-    if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9) continue;
+    // ".NAME.PID.part": the PID is the last word before ".part".
+    const std::string pid_word = entry.path().stem().extension().string();
+    const std::string pid = pid_word.empty() ? "" : pid_word.substr(1);
+    if (entry.path().extension() != ".part" || pid.empty() || pid.size() > 9 ||
+        pid.find_first_not_of("0123456789") != std::string::npos)
+      continue;
     // Another program's, or one whose process still runs: not ours to take.
-    if (file != TemporaryFileName(name, pid) || ::kill(pid_t(std::stol(pid)), 0) == 0 || errno != ESRCH) continue;
+    if (entry.path().filename() != TemporaryFileName(name, pid) || ::kill(pid_t(std::stol(pid)), 0) == 0 ||
+        errno != ESRCH)
+      continue;
     fs::remove(entry.path(), ec);
   }
 #else

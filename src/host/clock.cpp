@@ -159,11 +159,12 @@ bool RefreshRateKnown() { return g_clock.rate != 0; }
 void SetRefreshRate(unsigned refresh_hz) { SetRateMilliHz(1000 * (refresh_hz ? refresh_hz : 60)); }
 
 void ScreenRateChanged(unsigned refresh_hz) {
-  if (g_clock.kind != ClockKind::Paced || g_clock.rate_given || !g_clock.rate || !refresh_hz) return;
+  if (g_clock.kind != ClockKind::Paced || g_clock.rate_given || !g_clock.rate || !refresh_hz ||
+      1000 * refresh_hz == g_clock.rate)
+    return;
   // The next frame on the new grid is the first at or after the demo time the
   // next one stood at; it is due when it is shown, as after a move.
   const uint64_t old_rate = g_clock.rate, old_per_frame = g_clock.per_frame;
-  if (1000 * refresh_hz == old_rate) return;
   SetRefreshRate(refresh_hz);
   const uint64_t time = g_clock.frames * old_per_frame * g_clock.rate, unit = old_rate * g_clock.per_frame;
   g_clock.frames = (time + unit - 1) / unit;

@@ -126,7 +126,9 @@ void PumpEvents() {
   static bool signal_told = false;
   if (StopSignal() && !signal_told) {
     signal_told = true;
-    QueueEvent(Event{});  // a kQuit
+    Event quit;
+    quit.type = EventType::kQuit;
+    QueueEvent(quit);
   }
   if (!listeners().queued.empty()) {
     const std::vector<Event> queued = std::move(listeners().queued);

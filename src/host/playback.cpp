@@ -52,8 +52,10 @@ double MedianOfRecent(double difference) {
 // would find it virtual already and real time would never take over again;
 // and the music it held goes on (a move to the start holds nothing).
 void AbandonSkip() {
-  if (g_skip.active && g_skip.real_after) ResumeRealTime();
-  if (g_skip.active) audio::Hold(false);
+  if (g_skip.active) {
+    if (g_skip.real_after) ResumeRealTime();
+    audio::Hold(false);
+  }
   g_skip = Skip{};
 }
 

@@ -190,11 +190,9 @@ bool LiveConsole::OnKey(UINT message, WPARAM, LPARAM flags) {
   if (message != WM_KEYDOWN && message != WM_KEYUP) return false;
   const uint8_t key = KeyCode(flags);
   if (message == WM_KEYUP) {
-    held_[key] = 0;
     if (key == kDikGrave) opening_ = false;
     return open_;
   }
-  held_[key] = 0x80;
   const bool repeat = (flags >> 30) & 1;
   if (!open_) {
     if (key != kDikGrave || repeat) return false;
@@ -287,11 +285,8 @@ void LiveConsole::Help(const Words&) {
   Print("quit          end the demo");
   Print("Open: PgUp/PgDn scroll, Up/Down history,");
   Print("Esc closes. Closed, the player's keys:");
-  for (const KeyHelp& k : PlayerKeyHelp()) {
-    std::string line = k.keys;
-    line.resize(14, ' ');
-    Print(line + k.does);
-  }
+  std::istringstream keys(PlayerKeyLines(0));
+  for (std::string line; std::getline(keys, line);) Print(line);
 }
 
 void LiveConsole::Time(const Words&) {

@@ -117,7 +117,6 @@ class LiveConsole {
   // By default only the main channel's lines: the others are the engine's own
   // bookkeeping (every surface made), which would push the answers away.
   std::set<std::string> shown_channels_{"main"};
-  uint8_t held_[256] = {};
   int history_position_ = -1;  // -1: the line being typed
   int scroll_ = 0;             // lines back from the newest
   std::string pending_shot_;

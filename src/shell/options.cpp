@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <sstream>
 
 #include "host/picture_geometry.h"
 #include "shell/player_keys.h"
@@ -173,10 +174,10 @@ std::string SetRecordSize(Options& o, const std::string& value, bool) {
 std::string SetDefaultMode(Options& o, const std::string& value, bool) {
   std::string words = value;
   std::replace(words.begin(), words.end(), 'x', ' ');
-  const size_t first = words.find(' '), second = first == std::string::npos ? first : words.find(' ', first + 1);
-  if (second == std::string::npos || words.find(' ', second + 1) != std::string::npos ||
-      !IsModeWord(words.substr(0, first)) || !IsModeWord(words.substr(first + 1, second - first - 1)) ||
-      !IsModeWord(words.substr(second + 1)))
+  std::istringstream in(words);
+  std::string w, h, b;
+  if (std::count(words.begin(), words.end(), ' ') != 2 || !(in >> w >> h >> b) || !IsModeWord(w) || !IsModeWord(h) ||
+      !IsModeWord(b))
     return "--default-mode needs WIDTHxHEIGHTxBITS, such as 640x480x32";
   o.default_mode = words;
   return {};
@@ -224,9 +225,8 @@ constexpr OptionEntry kOptions[] = {
     {"--no-vsync", false, [](Options& o, const std::string&, bool) { o.vsync = false; return std::string(); }},
     {"--mute", false, [](Options& o, const std::string&, bool) { o.mute = true; return std::string(); }},
     {"--volume", true, [](Options& o, const std::string& v, bool) {
-       unsigned percent = 0;
-       if (v == "0") return o.volume = 0, std::string();
-       const std::string problem = SetCount(v, 100, percent, "--volume needs a volume from 0 to 100");
+       unsigned percent = 0;  // a count is never 0, a volume may be
+       const std::string problem = v == "0" ? std::string() : SetCount(v, 100, percent, "--volume needs a volume from 0 to 100");
        o.volume = int(percent);
        return problem;
      }},

@@ -52,16 +52,19 @@ void Do(Action action, host::Window* window) {
     case Action::kFullScreen: host::ToggleFullScreen(window); break;
     case Action::kSnapshot: host::SaveShownFrame(); break;
     case Action::kPause: TogglePause(); break;
-    case Action::kMute: g_listening.muted = !g_listening.muted; break;
+    case Action::kMute:
+      g_listening.muted = !g_listening.muted;
+      ApplyListening(true);
+      break;
     case Action::kLouder:
     case Action::kQuieter:
       g_listening.volume =
           std::clamp(g_listening.volume + (action == Action::kLouder ? kVolumeStep : -kVolumeStep), 0, 100);
       g_listening.muted = false;
+      ApplyListening(true);
       break;
     case Action::kNone: break;
   }
-  if (action == Action::kMute || action == Action::kLouder || action == Action::kQuieter) ApplyListening(true);
 }
 
 // A letter as the layout prints it (a video player's keys go by their
@@ -90,8 +93,6 @@ Action ActionFor(const host::Event& e) {
   return Action::kNone;
 }
 
-// Moves go from the frame on the screen (the clock may stand a step ahead of
-// it): 10 s on from the frame shown at t lands on the first frame at t + 10 s.
 void Move(long demo_ms) {
   RequestSeek(demo_ms);
   TheTimelineBar().Wake();
@@ -99,13 +100,14 @@ void Move(long demo_ms) {
 
 // A web page's timeline, pause button and volume, as the keys that do the same.
 bool TakePageControl(const host::Event& e) {
-  if (e.type == host::EventType::kMoveTo) RequestSeek(e.ms);
-  if (e.type == host::EventType::kPause && !host::VirtualClockInUse()) host::SetPaused(e.down);
-  TheTimelineBar().Wake();
   if (e.type == host::EventType::kVolume) {
     g_listening = Listening{std::clamp(e.volume, 0, 100), e.down};
     ApplyListening(true);
+    return true;
   }
+  if (e.type == host::EventType::kMoveTo) RequestSeek(e.ms);
+  if (e.type == host::EventType::kPause && !host::VirtualClockInUse()) host::SetPaused(e.down);
+  TheTimelineBar().Wake();
   return true;
 }
 
@@ -117,6 +119,8 @@ bool TakeMouse(const host::Event& e) {
     TogglePause();
     if (e.clicks == 2) host::ToggleFullScreen(e.window);
   }
+  // Moves go from the frame on the screen (the clock may stand a step ahead of
+  // it): 10 s on from the frame shown at t lands on the first frame at t + 10 s.
   if (e.type == host::EventType::kMouseWheel && e.wheel) Move(MoveTarget(LastFrameDrawnMs(), e.wheel * kWheelMoveMs));
   return false;
 }

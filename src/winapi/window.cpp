@@ -82,9 +82,14 @@ void Minimised(HWND window) {
   PostActivate(window, WA_INACTIVE, true);
 }
 
-void PostKey(const host::Event& e) {
+// The window a keyboard's event goes to: the one it names, else the newest.
+HWND KeyboardWindow(const host::Event& e) {
   HWND w = FindWindow(e.window);
-  if (!w) w = Newest();
+  return w ? w : Newest();
+}
+
+void PostKey(const host::Event& e) {
+  HWND w = KeyboardWindow(e);
   const WPARAM vk = VirtualKeyOf(e.key);
   if (!w || !vk) return;
   // As on Windows: the set-1 scan code in bits 16-23, bit 24 for extended keys.
@@ -100,16 +105,17 @@ void PostKey(const host::Event& e) {
 // Text typed, as the layout gives it: a WM_CHAR for each character of ISO
 // 8859-1 (the code page the program's fonts draw); others have no glyph.
 void PostText(const host::Event& e) {
-  HWND w = FindWindow(e.window);
-  if (!w) w = Newest();
+  HWND w = KeyboardWindow(e);
   if (!w) return;
-  const auto* s = reinterpret_cast<const unsigned char*>(e.text);
-  for (size_t i = 0; s[i];) {
-    unsigned code = s[i];
-    const size_t length = code < 0x80 ? 1 : code >> 5 == 6 ? 2 : code >> 4 == 14 ? 3 : 4;
-    if (length == 2 && s[i + 1]) code = (code & 0x1F) << 6 | (s[i + 1] & 0x3F);
-    if (code <= 0xFF && (length == 1 || length == 2)) Post(w, WM_CHAR, code, 1);
-    for (size_t k = 0; k < length && s[i]; ++k) ++i;
+  // In UTF-8 those are the one-byte characters and the two-byte ones that
+  // begin with 0xC2 or 0xC3; the bytes of any other are passed over.
+  for (const auto* s = reinterpret_cast<const unsigned char*>(e.text); *s; ++s) {
+    if (*s < 0x80) {
+      Post(w, WM_CHAR, *s, 1);
+    } else if ((*s == 0xC2 || *s == 0xC3) && (s[1] & 0xC0) == 0x80) {
+      Post(w, WM_CHAR, WPARAM((*s & 0x1F) << 6 | (s[1] & 0x3F)), 1);
+      ++s;
+    }
   }
 }
 
